@@ -1,7 +1,7 @@
 // Torvane: start the process-wide objects in order, show the main window, run the event
 // loop, and end them in reverse order (the environment writes the settings last).
 #include "app/cuiMainForm.h"
-#include "app/indDataFolder.h"
+#include "platform/cmcDataFolder.h"
 #include "app/indProcess.h"
 #include "platform/cmcCreateSettingsStore.h"
 #include "platform/cmcQtMessageResponder.h"
@@ -24,14 +24,14 @@ int main(int argc, char** argv)
     cmcSetSettingsStore(settings.get());
 
     const QRect work = cmcPrimaryWorkArea();
-    indProcess process(*settings, cmcArea{work.x(), work.y(), work.width(), work.height()}, indDataFolder());
+    indProcess process(*settings, cmcArea{work.x(), work.y(), work.width(), work.height()}, cmcDataFolder());
     if (!process.IsFirstInstance())
         return 0; // another instance runs: end at once, silently
 
     std::vector<std::string> arguments(argv, argv + argc);
     if (const auto request = cuiSheetViewer::TakeArguments(arguments)) {
         // The development viewer: one sheet on a clone file instead of the main window.
-        cuiSheetViewer viewer(*request, indDataFolder(), process.Env().fontSizePercentage);
+        cuiSheetViewer viewer(*request, cmcDataFolder(), process.Env().fontSizePercentage);
         if (!viewer.Ready())
             return 1;
         viewer.show();

@@ -8,6 +8,7 @@
 #include "base/cmcEvMan.h"
 #include "base/cmcGTex.h"
 #include "base/cmcHelpGTex.h"
+#include "cells/indModelData.h"
 
 #include <memory>
 #include <string>
@@ -15,7 +16,7 @@
 class indProcess {
 public:
     static constexpr const char* MutexName = "Zelk Torvane (NXDN) APP Exclusive Mutex";
-    static constexpr const char* SettingsRoot = "Software\\Zelk\\Torvane (NXDN)";
+    static constexpr const char* SettingsRoot = indSettingsRoot;
 
     // Creates the environment; a second instance stops there (IsFirstInstance false) and
     // creates nothing else. dataFolder holds the overlay files (trailing separator).

@@ -15,6 +15,8 @@ class cmcEeprom;
 
 // Model identity.
 inline constexpr char indOverlayBaseName[] = "RB8826T";
+// Where the settings and the sheets' column widths are kept in the settings store.
+inline constexpr char indSettingsRoot[] = "Software\\Zelk\\Torvane (NXDN)";
 inline constexpr int indModelWord1 = 0x8826;
 inline constexpr int indModelWord2 = 0x0000;
 inline constexpr int indAltModelWord1 = 0; // this family declares no alternative word 1

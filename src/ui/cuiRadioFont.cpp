@@ -1,6 +1,6 @@
 #include "ui/cuiRadioFont.h"
 
-#include "app/indDataFolder.h"
+#include "platform/cmcDataFolder.h"
 #include "base/cmcFatal.h"
 #include "cells/datCh.h"
 #include "cells/datRecordKind.h"
@@ -29,7 +29,7 @@ const cuiRadioFont& cuiRadioFont::Shared()
     static const cuiRadioFont font = [] {
         cuiRadioFont f;
         std::string error;
-        if (!f.Load(indDataFolder() + fontFile, error))
+        if (!f.Load(cmcDataFolder() + fontFile, error))
             cmcFatalStop("Radio font error.\n" + error);
         return f;
     }();

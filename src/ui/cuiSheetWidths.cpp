@@ -1,12 +1,12 @@
 // cuiSheet: column widths stored in the settings (sheets named in GI_CellWidthRegList),
 // their limits, fitting a column to its texts, and the events of the event manager.
-#include "app/indProcess.h"
 #include "base/cmcEvMan.h"
 #include "base/cmcGTex.h"
 #include "base/cmcSettingsStore.h"
 #include "base/cmcTextTables.h"
 #include "cells/CellHost.h"
 #include "cells/indActiveCell.h"
+#include "cells/indModelData.h"
 #include "ui/cuiCellStyle.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiSheet.h"
@@ -25,7 +25,7 @@ constexpr int maxWidth = 650;
 
 std::string widthKeyPath(const std::string& subkey)
 {
-    return std::string(indProcess::SettingsRoot) + "\\Display\\" + subkey + "\\colwidth";
+    return std::string(indSettingsRoot) + "\\Display\\" + subkey + "\\colwidth";
 }
 } // namespace
 
@@ -100,7 +100,7 @@ void cuiSheet::resetStoredWidths()
         const std::size_t colon = line.find(':');
         if (line.empty() || line[0] == '#' || colon == std::string::npos)
             break;
-        store.DeleteKey(cmcSettingsRoot::CurrentUser, indProcess::SettingsRoot,
+        store.DeleteKey(cmcSettingsRoot::CurrentUser, indSettingsRoot,
                         "Display\\" + line.substr(colon + 1) + "\\colwidth");
     }
 }

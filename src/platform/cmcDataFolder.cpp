@@ -1,10 +1,10 @@
-#include "app/indDataFolder.h"
+#include "platform/cmcDataFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
-std::string indDataFolder()
+std::string cmcDataFolder()
 {
     // Overlay authors and tests may point the program at another data folder.
     const QString chosen = qEnvironmentVariable("TORVANE_DATA_DIR");

@@ -5,4 +5,4 @@
 #include <string>
 
 // With a trailing separator.
-[[nodiscard]] std::string indDataFolder();
+[[nodiscard]] std::string cmcDataFolder();
