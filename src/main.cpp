@@ -1,9 +1,11 @@
 // Torvane: start the process-wide objects in order, show the main window, run the event
 // loop, and end them in reverse order (the environment writes the settings last).
 #include "app/cuiMainForm.h"
-#include "platform/cmcDataFolder.h"
 #include "app/indProcess.h"
+#include "platform/cmcDataFolder.h"
 #include "platform/cmcCreateSettingsStore.h"
+#include "platform/cmcQtFileChooser.h"
+#include "platform/cmcQtLinkFactory.h"
 #include "platform/cmcQtMessageResponder.h"
 #include "platform/cmcQtTimers.h"
 #include "platform/cmcScreens.h"
@@ -11,6 +13,7 @@
 #include "ui/cuiSheetViewer.h"
 
 #include <QApplication>
+#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -19,12 +22,14 @@ int main(int argc, char** argv)
     cmcCloseWindowsOnTerminate();
     cmcQtTimers timers;
     cmcQtMessageResponder messageBoxes;
+    cmcQtFileChooser fileDialogs;
+    cmcQtLinkFactory links;
     cmcInstallQtFatalHandler(argv[0]);
     const std::unique_ptr<cmcSettingsStore> settings = cmcCreateSettingsStore();
     cmcSetSettingsStore(settings.get());
 
     const QRect work = cmcPrimaryWorkArea();
-    indProcess process(*settings, cmcArea{work.x(), work.y(), work.width(), work.height()}, cmcDataFolder());
+    indProcess process(*settings, cmcArea{work.x(), work.y(), work.width(), work.height()}, cmcDataFolder(), links);
     if (!process.IsFirstInstance())
         return 0; // another instance runs: end at once, silently
 
@@ -42,7 +47,14 @@ int main(int argc, char** argv)
 
     cuiMainForm form(process.Main());
     form.show();
-    process.Main().ApplyCommandLine(arguments);
+    process.Main().Start(arguments);
+    // A clone file named on the command line opens as Open would open it (file managers
+    // pass the file this way); the program's own words are not files.
+    for (std::size_t i = 1; i < arguments.size(); ++i)
+        if (!arguments[i].starts_with("/") || QFileInfo::exists(QString::fromStdString(arguments[i]))) {
+            (void)process.Main().OpenPath(arguments[i]);
+            break;
+        }
     const int result = QApplication::exec();
     cmcSetSettingsStore(nullptr);
     return result;

@@ -1,33 +1,214 @@
 #pragma once
-// The main window manager: loads the overlay files at start (language list, the chosen
-// language's overlay, the help overlay) and reloads them when the language changes. The
-// window itself is cuiMainForm; the model main object indMain derives from this class.
+// The main window manager: everything the main window shows and does apart from the model's
+// own rules. It owns the document (the memory images and the current file), the cell host
+// through which every sheet, menu item, tool button and tree node runs its logic, the
+// menu, tool bar and tree builders, the current sheet and the remembered views of earlier
+// sheets, the file commands, the title, the status text, the 50 ms periodic handler and the
+// 250 ms re-check of the warning marks. The model main object indMain derives from it and
+// overrides the operations marked virtual; cuiMainForm is the window it fills.
+//
+// The implementation is split by concern: construction, sheets, periodic work and events
+// (cuiMain.cpp), the file commands (cuiMainFile.cpp), the menu commands
+// (cuiMainCommands.cpp).
 #include "app/indEnviron.h"
+#include "base/cmcTick.h"
+#include "cells/CellHost.h"
+#include "cells/datRecordService.h"
+#include "cells/indCloneInfo.h"
+#include "cells/indDocument.h"
+#include "ui/cuiImageList.h"
 
+#include <QPointer>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
+#include <set>
 #include <string>
+
+class QWidget;
+class cmcLinkFactory;
+class cmcTask;
+class cuiMainForm;
+class cuiMenu;
+class cuiSheet;
+class cuiToolBar;
+class iuiCloneCommands;
+class iuiMainCellHost;
+class iuiTree;
+struct cmcEvent;
 
 class cuiMain {
 public:
-    // folder is where the overlay files lie, with a trailing separator.
-    cuiMain(indEnviron& env, std::string overlayBaseName, std::string folder);
-    virtual ~cuiMain() = default;
+    // Answers of ConfirmSave, as the message box buttons.
+    enum class Confirm { Yes = 6, No = 7, Cancel = 2 };
+
+    // folder is where the overlay files and the initial clone file lie (trailing separator);
+    // links opens the serial and network links of the clone commands.
+    cuiMain(indEnviron& env, std::string overlayBaseName, std::string folder, cmcLinkFactory& links);
+    virtual ~cuiMain();
     cuiMain(const cuiMain&) = delete;
     cuiMain& operator=(const cuiMain&) = delete;
 
+    // --- overlays ---
     // The start-up loading: the language list, the language setting checked against it,
     // the chosen overlay and the help overlay.
     void LoadOverlays();
-    // After the language setting changed: the chosen overlay and the help overlay again
-    // (the help table keeps the file it was first given).
+    // After the language setting changed: the chosen overlay and the help overlay again.
     void ReloadLanguage();
     // Entries of GI_Sys_Language up to the first that begins with "#", at most 256.
     [[nodiscard]] int LanguageCount() const;
+    // The language change of the language window: texts reloaded, menu, tool bar and tree
+    // rebuilt, the sheet closed, the title in the new language.
+    void ChangeLanguage();
+
+    // --- the window ---
+    // Fills the main form: initial file, images, menu, tool bar, tree, status bar; then
+    // starts the periodic handler.
+    virtual void BuildWindow(cuiMainForm& form);
+    // The tree built again from the overlay (and pruned by the model).
+    virtual void RebuildTree();
+    // Counts errors and warnings of the warning check list and marks the tree nodes.
+    virtual void RunWarningCheck(int& errors, int& warnings);
+    // A key typed in the About window.
+    virtual void AboutKeyPress(char key) { (void)key; }
+    // Whether a tree node stays in the tree (the model hides maker-only nodes and others).
+    [[nodiscard]] virtual bool KeepsTreeNode(const cmcCellObj& cell) const
+    {
+        (void)cell;
+        return true;
+    }
+    // The model's status panel (the maker panel): its text, empty when there is none.
+    [[nodiscard]] virtual std::string ModelPanelText() const { return {}; }
+
+    // --- sheets ---
+    void ShowSheet(const std::string& reference);
+    void CloseSheet();
+    [[nodiscard]] cuiSheet* CurrentSheet() const;
+    [[nodiscard]] const std::string& CurrentReference() const { return sheetReference_; }
+
+    // --- files ---
+    void NewFile();
+    // 0 success, 1 failure or cancel.
+    int OpenFile();
+    int OpenPath(const std::string& path);
+    // 0 saved, 1 not saved.
+    int SaveAs();
+    int SavePath(const std::string& path);
+    // Save as when untitled, else to the current path.
+    int Save();
+    Confirm ConfirmSave(bool sameFile);
+    // The close query of the main form: false keeps the window open.
+    bool QueryClose();
+
+    // --- state ---
+    [[nodiscard]] bool IsModified();
+    void MarkSaved();
+    void MarkModified();
+    void RefreshTitle();
+    // The current path, or the dialog folder followed by "Untitled".
+    [[nodiscard]] std::string CurrentPath() const;
+    // The file name part of CurrentPath.
+    [[nodiscard]] std::string CurrentFileName() const;
+    [[nodiscard]] std::string TitleText() const;
+    [[nodiscard]] const std::string& DialogFolder() const { return dialogFolder_; }
+    void ScheduleRecheck();
+    void SetStatusText(const std::string& text, std::uint32_t textColour, std::uint32_t background);
+
+    // --- the cells' view of the main window ---
+    void RunCommand(int logic, int arg, const std::string& text);
+    [[nodiscard]] CellMenuState MenuState() const;
+    [[nodiscard]] std::optional<std::string> RecentEntry(int n);
+    // After every cell run that carried an event: the re-check and the modified state.
+    void AfterEventRun();
 
     [[nodiscard]] indEnviron& Env() { return env_; }
+    [[nodiscard]] const indEnviron& Env() const { return env_; }
     [[nodiscard]] const std::string& Folder() const { return folder_; }
+    [[nodiscard]] indDocument& Document() { return document_; }
+    [[nodiscard]] iuiMainCellHost& Host() { return *host_; }
+    [[nodiscard]] iuiCloneCommands& Clone() { return *clone_; }
+    [[nodiscard]] cuiMainForm* Form() const;
+    [[nodiscard]] iuiTree* Tree() const { return tree_.get(); }
+    [[nodiscard]] cuiMenu* Menu() const { return menu_.get(); }
+    [[nodiscard]] cuiToolBar* ToolBar() const { return toolBar_.get(); }
+    [[nodiscard]] const cuiImageList& TreeImages() const { return treeImages_; }
+    [[nodiscard]] const std::string& StatusText() const { return statusText_; }
+    [[nodiscard]] std::optional<std::uint32_t> StatusTextColour() const { return statusTextColour_; }
+    [[nodiscard]] std::optional<std::uint32_t> StatusBackground() const { return statusBackground_; }
+    [[nodiscard]] bool RecheckPending() const { return recheck_ != nullptr; }
+    // The periodic handler once (tests run it on virtual time through the timers as well).
+    void Periodic();
+
+protected:
+    // Events of the main window manager; the model handles its own first.
+    virtual void HandleEvent(const cmcEvent& event);
+    // The model's own part of a tree rebuild and of a language change.
+    virtual void AfterTreeBuilt() {}
+    // Clone commands the model carries out.
+    virtual void CloneRead();
+    virtual void CloneWrite();
+    virtual void ShowAbout();
+    virtual void OpenLanguageWindow();
+    // The clone information window on a copy of the record.
+    void ShowCloneInfo(const indCloneInfo& info);
+    // The model's menu commands; false when the logic is not one of them.
+    virtual bool RunModelCommand(int logic, int arg, const std::string& text);
+
+    [[nodiscard]] QWidget* TreePane() const;
+    [[nodiscard]] bool InitialFileLoaded() const { return initialLoaded_; }
+
+    // The adjustment branches of the tree are shown while set (an adjustment read sets it;
+    // New, Open and a read clear it); the adjustment window is on while the other is set.
+    bool adjustTree_ = false;
+    bool adjustWindow_ = false;
 
 private:
+    struct View {
+        std::string reference;
+        int topRow = 0;
+        int leftCol = 0;
+        int row = 0;
+        int col = 0;
+    };
+
+    static void onEvent(void* user, const cmcEvent& event);
+    void loadInitialFile();
+    void buildMenus();
+    void treeNodeChosen(const cmcCellObj& cell);
+    void pruneTree();
+    void markTree(const std::set<std::string>& errors, const std::set<std::string>& warnings);
+    void afterDocumentReplaced();
+    void setFontSize(int percent);
+    void toggleToolBar();
+    bool readFile(const std::string& path);
+
     indEnviron& env_;
     std::string baseName_;
     std::string folder_;
+    indDocument document_;
+    std::unique_ptr<datRecordService> records_;
+    std::unique_ptr<iuiMainCellHost> host_;
+    std::unique_ptr<iuiCloneCommands> clone_;
+    QPointer<cuiMainForm> form_;
+    cuiImageList treeImages_;
+    cuiImageList toolBarImages_;
+    std::unique_ptr<cuiMenu> menu_;
+    std::unique_ptr<cuiToolBar> toolBar_;
+    std::unique_ptr<iuiTree> tree_;
+    QPointer<cuiSheet> sheet_;
+    std::string sheetReference_;
+    std::list<View> views_; // newest first, one per reference
+    bool focusOutsideTree_ = false;
+    bool fontChanged_ = false;
+    bool initialLoaded_ = false;
+    std::string dialogFolder_;
+    std::string statusText_;
+    // The status panel's colours as cell colours; none: the system's text and face colours.
+    std::optional<std::uint32_t> statusTextColour_;
+    std::optional<std::uint32_t> statusBackground_;
+    std::unique_ptr<cmcTask> periodic_;
+    std::unique_ptr<cmcTick> recheck_;
+    indCloneInfo shownInfo_; // what the clone information window shows
 };

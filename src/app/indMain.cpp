@@ -1,13 +1,31 @@
 #include "app/indMain.h"
 
+#include "app/cuiLinkOptionDialogs.h"
+#include "app/cuiMainForm.h"
+#include "app/iuiCloneCommands.h"
+#include "app/iuiMainCellHost.h"
+#include "base/cmcEvMan.h"
+#include "base/cmcFileDialog.h"
 #include "base/cmcGTex.h"
 #include "base/cmcMessageBox.h"
+#include "base/cmcText.h"
 #include "base/cmcTextTables.h"
+#include "cells/clLogic.h"
+#include "cells/indRepeaterFile.h"
+#include "ui/cuiSheet.h"
+#include "ui/iuiTree.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace {
+constexpr char memoryChannelsSheet[] = "GI_Sheet_Memory_CH_Top";
+
 std::string lowerCase(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -20,11 +38,55 @@ bool confirmed(const char* messageKey)
     return cmcMessageBox(MainText().GetMultiLineText(messageKey), MainText().GetText("GI_Sys_AppTitle"),
                          cmcMbButtons::OkCancel, cmcMbIcon::Exclamation) == cmcMbResult::Ok;
 }
+
+// The sheet name part of a tree node's reference ("[class]name,kind").
+std::string sheetNameOf(const cmcCellObj* cell)
+{
+    if (!cell || !cell->argText)
+        return {};
+    std::string name = *cell->argText;
+    name = name.substr(0, name.find(','));
+    const std::size_t bracket = name.rfind(']');
+    return bracket == std::string::npos ? name : name.substr(bracket + 1);
+}
+
+cmcFileDialogRequest repeaterDialog(bool save, const std::string& folder)
+{
+    cmcFileDialogRequest request;
+    request.save = save;
+    request.defaultExt = MainText().GetEntry("GI_Sys_Dialog_FOpenRpt", 0);
+    request.filter = MainText().GetEntry("GI_Sys_Dialog_FOpenRpt", 1);
+    request.folder = folder;
+    return request;
+}
 } // namespace
 
-indMain::indMain(indEnviron& env, const std::string& folder) : cuiMain(env, OverlayBaseName, folder)
+indMain::indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& links)
+    : cuiMain(env, OverlayBaseName, folder, links)
 {
     LoadOverlays();
+    Clone().onImageRead = [this] { imageRead(); };
+    Clone().onImageWritten = [this] { CloseSheet(); };
+    Clone().onShowCloneInfo = [this](const indCloneInfo& info) { ShowCloneInfo(info); };
+    Clone().countDataErrors = [this] {
+        int errors = 0, warnings = 0;
+        RunWarningCheck(errors, warnings);
+        return errors;
+    };
+}
+
+indMain::~indMain() = default;
+
+void indMain::Start(const std::vector<std::string>& arguments)
+{
+    const std::string brc = MainText().GetText("GI_Sys_BRC");
+    char* end = nullptr;
+    const long beta = std::strtol(brc.c_str(), &end, 10);
+    if (end == brc.c_str() || beta != 0) {
+        const std::string title = MainText().GetText("GI_Sys_AppTitle");
+        cmcMessageBox(title + " Beta Version", title + "(Beta)", cmcMbButtons::Ok, cmcMbIcon::Exclamation);
+    }
+    ApplyCommandLine(arguments);
 }
 
 void indMain::ApplyCommandLine(const std::vector<std::string>& arguments)
@@ -46,6 +108,16 @@ void indMain::EnterMakerMode()
         return;
     }
     makerMode_ = true;
+    Host().SetMakerMode(true);
+    Clone().SetMakerMode(true);
+    RebuildTree();
+    if (Form())
+        Form()->ShowModelPanel(ModelPanelText());
+}
+
+std::string indMain::ModelPanelText() const
+{
+    return makerMode_ ? MainText().GetText("GI_StatusPanel_Maker") : std::string();
 }
 
 void indMain::EnterFactoryAdjustMode()
@@ -67,4 +139,145 @@ void indMain::MakerKeyTyped(char key)
         makerCharsTyped_ = !word.empty() && typed == word[0] ? 1 : 0;
     if (makerCharsTyped_ >= static_cast<int>(word.size()))
         EnterMakerMode();
+}
+
+// Flagged nodes: the adjustment nodes while the adjustment tree is on, the others in the
+// maker mode.
+bool indMain::KeepsTreeNode(const cmcCellObj& cell) const
+{
+    if ((cell.extra & cmcCellObj::ExtraFlag) == 0)
+        return true;
+    return cell.imageIndex == AdjustNodeImage ? adjustTree_ : makerMode_;
+}
+
+void indMain::AfterTreeBuilt()
+{
+    iuiTree* tree = Tree();
+    if (!tree || !tree->View())
+        return;
+    if (QTreeWidgetItem* root = tree->View()->topLevelItem(0))
+        root->setText(0, root->text(0) + QString::fromStdString(MainText().GetEntry("GI_AppInd_ModelTree", Env().modelType)));
+}
+
+void indMain::RunWarningCheck(int& errors, int& warnings)
+{
+    cuiMain::RunWarningCheck(errors, warnings);
+    cmcEvents().Post(cmcEvCode::RefreshBankImages);
+    cmcEvents().Post(cmcEvCode::RefreshSheetTitle);
+}
+
+void indMain::HandleEvent(const cmcEvent& event)
+{
+    switch (event.code) {
+    case cmcEvCode::RebuildTree:
+        RebuildTree();
+        break;
+    case cmcEvCode::UpdateTree:
+        updateTree();
+        break;
+    default:
+        cuiMain::HandleEvent(event);
+        break;
+    }
+}
+
+// The bank branch under the memory-channel node: one bank, its caption the bank's sheet.
+void indMain::updateTree()
+{
+    iuiTree* tree = Tree();
+    if (!tree || !tree->View())
+        return;
+    QTreeWidget* view = tree->View();
+    const std::string selectedBefore = sheetNameOf(tree->SelectedCell());
+    QTreeWidgetItem* memory = nullptr;
+    for (QTreeWidgetItemIterator it(view); *it && !memory; ++it)
+        if (sheetNameOf(tree->CellOf(*it)) == memoryChannelsSheet)
+            memory = *it;
+    if (memory) {
+        tree->ClearChildren(memory);
+        tree->AddNode(memory, FormatTextArgs(MainText().GetText("GI_Tree_Branch_Mch_Bank"), {indModelSheetSuffix, "0"}));
+        cmcEvents().Post(cmcEvCode::SetBankCaption, 0, 0, MainText().GetText("GI_Tree_Branch_NoBankMch_SheetName"));
+    }
+    if (sheetNameOf(tree->SelectedCell()) != selectedBefore)
+        if (QTreeWidgetItem* current = view->currentItem())
+            if (QTreeWidgetItem* next = view->itemBelow(current))
+                view->setCurrentItem(next);
+    cmcEvents().Send(cmcEvCode::RefreshSheetTitle);
+}
+
+void indMain::imageRead()
+{
+    MarkModified();
+    CloseSheet();
+    adjustTree_ = false;
+    cmcEvents().Post(cmcEvCode::RebuildTree);
+}
+
+bool indMain::RunModelCommand(int logic, int, const std::string&)
+{
+    if (logic == clIndex(clLogic::CL_Model_Conv_Lmr_VADOR_Rep)) {
+        ChangeModel(0, true);
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_Ad_Read)) {
+        adjustRead();
+        return true;
+    }
+    return false;
+}
+
+void indMain::ChangeModel(int modelType, bool confirm)
+{
+    if (modelType == Env().modelType)
+        return;
+    if (confirm && !confirmed("GI_AppMess_ChangeModel"))
+        return;
+    // This family has model type 0 only; the initial file of another type does not exist.
+}
+
+// The adjustment read asks for the adjust-read password and the caution; the adjustment
+// exchanges themselves are not part of this program yet, so it stops there.
+void indMain::adjustRead()
+{
+    bool allowed = false;
+    if (!AskAdjustReadPassword(Env(), allowed, Form()))
+        return;
+    (void)confirmed("GI_Mess_Adjust_Caution");
+}
+
+int indMain::OpenRepeaterData()
+{
+    const std::optional<std::string> path = cmcFileDialog(repeaterDialog(false, DialogFolder()));
+    return path ? OpenRepeaterDataPath(*path) : 1;
+}
+
+int indMain::SaveRepeaterData()
+{
+    const std::optional<std::string> path = cmcFileDialog(repeaterDialog(true, DialogFolder()));
+    return path ? SaveRepeaterDataPath(*path) : 1;
+}
+
+int indMain::OpenRepeaterDataPath(const std::string& path)
+{
+    const indRepeaterFileRead read = indReadRepeaterFile(Document(), path, Host().CurrentSite());
+    if (read.result != cmcIcfResult::Ok || !read.import.imported)
+        return 1;
+    const int difference = read.import.newCount - read.import.oldCount;
+    if (difference > 0)
+        cmcEvents().Send(cmcEvCode::AddRows, difference);
+    else if (difference < 0)
+        cmcEvents().Send(cmcEvCode::RemoveRows, -difference);
+    (void)IsModified();
+    cmcEvents().Send(cmcEvCode::RedrawAll);
+    cmcEvents().Send(cmcEvCode::RefreshSheetTitle);
+    repeaterPath_ = path;
+    return 0;
+}
+
+int indMain::SaveRepeaterDataPath(const std::string& path)
+{
+    if (indWriteRepeaterFile(Document(), path, Host().CurrentSite()) != cmcIcfResult::Ok)
+        return 1;
+    repeaterPath_ = path;
+    return 0;
 }

@@ -1,6 +1,10 @@
 #pragma once
 // The model main object of this radio family: the main window manager with the model's
-// identity and start-up behaviour (command-line words, maker mode, factory adjustment mode).
+// identity and rules: the beta notice and the command-line words at start, the maker mode
+// (with its dark-red status panel and the maker-only tree nodes) and the factory adjustment
+// mode, the model tree (root caption, the bank branch under the memory-channel node), the
+// clone commands' views (after a read, after a write, the clone information window), the
+// model conversion command and the repeater data files.
 #include "app/cuiMain.h"
 
 #include <string>
@@ -9,13 +13,18 @@
 class indMain : public cuiMain {
 public:
     static constexpr const char* OverlayBaseName = "RB8826T";
+    // The tree picture of the adjustment nodes: a node flagged as special with this picture
+    // belongs to the adjustment tree, any other flagged node to the maker mode.
+    static constexpr int AdjustNodeImage = 12;
 
     // Loads the overlay files from folder (with a trailing separator).
-    indMain(indEnviron& env, const std::string& folder);
+    indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& links);
+    ~indMain() override;
 
-    // The command-line words, argument 0 included, compared in lower case as a whole:
-    // every "/mintaro" enters the maker mode, then every "/glimmer_kit" the factory
-    // adjustment mode. Nothing else is taken from the command line.
+    // After the main form is shown: the beta notice, then the command-line words, argument
+    // 0 included, compared in lower case as a whole: every "/mintaro" enters the maker mode,
+    // then every "/glimmer_kit" the factory adjustment mode. Nothing else is taken from them.
+    void Start(const std::vector<std::string>& arguments);
     void ApplyCommandLine(const std::vector<std::string>& arguments);
 
     // Asks the maker caution; OK switches the maker mode on for the rest of the run.
@@ -24,13 +33,37 @@ public:
     void EnterFactoryAdjustMode();
     // A key typed in the About window, matched against the maker word.
     void MakerKeyTyped(char key);
+    void AboutKeyPress(char key) override { MakerKeyTyped(key); }
+
+    // The model conversion: only model type 0 exists, so it changes nothing here.
+    void ChangeModel(int modelType, bool confirm);
+
+    // Repeater data files of the current repeater site: 0 done, 1 failed or cancelled.
+    int OpenRepeaterData();
+    int SaveRepeaterData();
+    int OpenRepeaterDataPath(const std::string& path);
+    int SaveRepeaterDataPath(const std::string& path);
 
     [[nodiscard]] bool MakerMode() const { return makerMode_; }
     [[nodiscard]] bool FactoryAdjustMode() const { return factoryAdjustMode_; }
     [[nodiscard]] int MakerCharsTyped() const { return makerCharsTyped_; }
+    [[nodiscard]] bool KeepsTreeNode(const cmcCellObj& cell) const override;
+    [[nodiscard]] std::string ModelPanelText() const override;
+    // The base check, then the bank pictures and the channel sheets' titles follow.
+    void RunWarningCheck(int& errors, int& warnings) override;
+
+protected:
+    void HandleEvent(const cmcEvent& event) override;
+    void AfterTreeBuilt() override;
+    bool RunModelCommand(int logic, int arg, const std::string& text) override;
 
 private:
+    void updateTree();
+    void imageRead();
+    void adjustRead();
+
     bool makerMode_ = false;
     bool factoryAdjustMode_ = false;
     int makerCharsTyped_ = 0;
+    std::string repeaterPath_;
 };

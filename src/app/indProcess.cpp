@@ -3,7 +3,8 @@
 #include "base/cmcTextTables.h"
 #include "cells/indModelData.h"
 
-indProcess::indProcess(cmcSettingsStore& store, const cmcArea& primaryWorkArea, const std::string& dataFolder)
+indProcess::indProcess(cmcSettingsStore& store, const cmcArea& primaryWorkArea, const std::string& dataFolder,
+                       cmcLinkFactory& links)
     : env_(std::make_unique<indEnviron>(MutexName, SettingsRoot, store, primaryWorkArea))
 {
     if (!env_->IsFirstInstance())
@@ -15,7 +16,7 @@ indProcess::indProcess(cmcSettingsStore& store, const cmcArea& primaryWorkArea, 
     indSelfCheck();
     events_ = std::make_unique<cmcEvMan>();
     cmcSetEvMan(events_.get());
-    main_ = std::make_unique<indMain>(*env_, dataFolder);
+    main_ = std::make_unique<indMain>(*env_, dataFolder, links);
 }
 
 indProcess::~indProcess()

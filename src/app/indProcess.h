@@ -19,8 +19,10 @@ public:
     static constexpr const char* SettingsRoot = indSettingsRoot;
 
     // Creates the environment; a second instance stops there (IsFirstInstance false) and
-    // creates nothing else. dataFolder holds the overlay files (trailing separator).
-    indProcess(cmcSettingsStore& store, const cmcArea& primaryWorkArea, const std::string& dataFolder);
+    // creates nothing else. dataFolder holds the overlay files (trailing separator); links
+    // opens the clone commands' serial and network links.
+    indProcess(cmcSettingsStore& store, const cmcArea& primaryWorkArea, const std::string& dataFolder,
+               cmcLinkFactory& links);
     ~indProcess();
     indProcess(const indProcess&) = delete;
     indProcess& operator=(const indProcess&) = delete;

@@ -6,6 +6,7 @@
 // runs, the clone password dialog, and the link options taken from the settings before
 // every command. What the views do after a read or write, the clone information window
 // and the warning check's error count are hooks of the main window.
+#include "app/cuiCloneProgress.h"
 #include "link/indCloneHost.h"
 #include "link/indCloneMan.h"
 #include "link/indCloneSequences.h"
@@ -15,7 +16,6 @@
 #include <functional>
 #include <memory>
 
-class cuiCloneProgress;
 class iuiAccessoryDialog;
 class indDocument;
 class indEnviron;

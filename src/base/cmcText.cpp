@@ -135,3 +135,21 @@ std::string Format(const char* format, ...)
     va_end(args);
     return out;
 }
+
+std::string FormatTextArgs(std::string_view format, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    auto next = args.begin();
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd' || format[i + 1] == '%')) {
+            if (format[i + 1] == '%')
+                out += '%';
+            else if (next != args.end())
+                out += *next++;
+            ++i;
+            continue;
+        }
+        out += format[i];
+    }
+    return out;
+}

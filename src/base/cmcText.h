@@ -1,6 +1,7 @@
 #pragma once
 // Text helpers shared by every layer. Texts are std::string of UTF-8 bytes; a multi-byte
 // character never contains an ASCII byte, so splitting at an ASCII separator never cuts one.
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,3 +30,7 @@ std::string HexDecodeText(std::string_view hex);
 
 // printf-style formatting into a std::string.
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// An overlay text used as a format: each "%s" or "%d" takes the next argument (none left:
+// nothing), "%%" is one "%", anything else is kept. Overlay texts are data, never printf
+// formats.
+std::string FormatTextArgs(std::string_view format, std::initializer_list<std::string_view> args);

@@ -37,6 +37,8 @@ public:
     // True when the working image differs from the image last loaded, made new or saved, or
     // was read from the radio since.
     [[nodiscard]] bool IsModified() const { return markedModified_ || working_.Differs(savedState_); }
+    // Modified whatever the images say (a read from the radio), until the next MarkSaved.
+    void MarkModified() { markedModified_ = true; }
     void MarkSaved()
     {
         savedState_.CopyFrom(working_);

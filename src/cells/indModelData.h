@@ -17,6 +17,9 @@ class cmcEeprom;
 inline constexpr char indOverlayBaseName[] = "RB8826T";
 // Where the settings and the sheets' column widths are kept in the settings store.
 inline constexpr char indSettingsRoot[] = "Software\\Zelk\\Torvane (NXDN)";
+// The model's part of the channel bank's sheet name (GI_Sheet_Mch_<suffix>) and of the tree's
+// bank branch.
+inline constexpr char indModelSheetSuffix[] = "Conv_Lmr_VADOR_Rep";
 inline constexpr int indModelWord1 = 0x8826;
 inline constexpr int indModelWord2 = 0x0000;
 inline constexpr int indAltModelWord1 = 0; // this family declares no alternative word 1

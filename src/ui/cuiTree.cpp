@@ -140,6 +140,14 @@ void cuiTree::ClearChildren(QTreeWidgetItem* node)
     }
 }
 
+void cuiTree::RemoveNode(QTreeWidgetItem* node)
+{
+    if (node == nullptr || view_.isNull())
+        return;
+    freeCells(node);
+    delete node;
+}
+
 // --- queries ----------------------------------------------------------------------------------
 
 cmcCellObj* cuiTree::CellOf(const QTreeWidgetItem* node) const

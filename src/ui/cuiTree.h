@@ -60,6 +60,8 @@ public:
     QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, std::string_view line);
     // Deletes the node's children and frees their cells.
     void ClearChildren(QTreeWidgetItem* node);
+    // Deletes the node with its children and frees their cells.
+    void RemoveNode(QTreeWidgetItem* node);
     // The first node, in list order, whose cell's text argument equals reference exactly.
     [[nodiscard]] QTreeWidgetItem* FindNodeByReference(std::string_view reference) const;
     [[nodiscard]] cmcCellObj* SelectedCell() const;

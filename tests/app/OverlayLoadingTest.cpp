@@ -1,9 +1,11 @@
 #include "app/indMain.h"
+#include "base/cmcEvMan.h"
 #include "base/cmcGTex.h"
 #include "base/cmcHelpGTex.h"
 #include "base/cmcMemorySettingsStore.h"
 #include "base/cmcScriptedResponder.h"
 #include "base/cmcTextTables.h"
+#include "link/cmcMemoryLink.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@ protected:
                                               testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(folder);
         cmcSetTextTables(&mainText, &languages, &help);
+        cmcSetEvMan(&events);
         write("HELP.OVL", "#GI_Help_Top\nindex.html\n#End_Of_Ovl\n");
         write("ENG.OVL", "#GI_Sys_AppTitle\nTorvane (NXDN)\n#GI_Sys_MyHelpOvl\nHELP.OVL\n"
                          "#GI_Mess_Maker_Caution\nCareful.\n#GI_Mess_FactADJMode_Caution\nCareful too.\n"
@@ -30,6 +33,7 @@ protected:
     }
     ~OverlayLoadingTest() override
     {
+        cmcSetEvMan(nullptr);
         cmcSetTextTables(nullptr, nullptr, nullptr);
         fs::remove_all(folder);
     }
@@ -38,7 +42,7 @@ protected:
     {
         write("RB8826T.OVL", "#GI_Sys_Language\n" + entries + "#End_Of_Ovl\n");
     }
-    std::unique_ptr<indMain> start() { return std::make_unique<indMain>(env, folder.string() + "/"); }
+    std::unique_ptr<indMain> start() { return std::make_unique<indMain>(env, folder.string() + "/", link.Factory()); }
 
     fs::path folder;
     cmcMemorySettingsStore store;
@@ -46,6 +50,8 @@ protected:
     cmcGTex mainText;
     cmcGTex languages;
     cmcHelpGTex help;
+    cmcEvMan events;
+    cmcMemoryLink link;
 };
 } // namespace
 

@@ -1,0 +1,167 @@
+// cuiMain: the file commands. New starts from the default image; Open reads a clone file
+// through the model's checks and changes nothing when any of them refuses it; Save and Save
+// As prepare, pack and write the working image. Unsaved changes are offered for saving first.
+#include "app/cuiMain.h"
+
+#include "app/cuiMainForm.h"
+#include "base/cmcEvMan.h"
+#include "base/cmcFileDialog.h"
+#include "base/cmcGTex.h"
+#include "base/cmcMessageBox.h"
+#include "base/cmcText.h"
+#include "base/cmcTextTables.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+namespace {
+// The hourglass while a file is read or written (the loop does not run meanwhile).
+class BusyCursor {
+public:
+    BusyCursor()
+    {
+        if (QGuiApplication::instance())
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyCursor()
+    {
+        if (QGuiApplication::instance())
+            QGuiApplication::restoreOverrideCursor();
+    }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+std::string folderOf(const std::string& path)
+{
+    return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()).toStdString();
+}
+
+bool samePath(const std::string& a, const std::string& b)
+{
+    return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+cmcFileDialogRequest cloneFileDialog(bool save, const std::string& folder, const std::string& name)
+{
+    cmcFileDialogRequest request;
+    request.save = save;
+    request.defaultExt = MainText().GetEntry("GI_Sys_Dialog_FOpen", 0);
+    request.filter = MainText().GetEntry("GI_Sys_Dialog_FOpen", 1);
+    request.folder = folder;
+    request.fileName = name;
+    return request;
+}
+} // namespace
+
+void cuiMain::NewFile()
+{
+    if (ConfirmSave(false) == Confirm::Cancel)
+        return;
+    document_.New();
+    MarkSaved();
+    CloseSheet();
+    cmcEvents().Post(cmcEvCode::BankNameToCaption, 0, 0);
+    afterDocumentReplaced();
+}
+
+int cuiMain::OpenFile()
+{
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(false, dialogFolder_, {}));
+    return path ? OpenPath(*path) : 1;
+}
+
+int cuiMain::OpenPath(const std::string& path)
+{
+    if (ConfirmSave(samePath(path, document_.Path())) == Confirm::Cancel)
+        return 1;
+    const bool opened = readFile(path);
+    afterDocumentReplaced();
+    return opened ? 0 : 1;
+}
+
+// The clone file's reader shows the message of every refusal; the document changes only
+// when all checks passed.
+bool cuiMain::readFile(const std::string& path)
+{
+    cmcIcfResult result = cmcIcfResult::Ok;
+    {
+        BusyCursor busy;
+        result = document_.Open(path);
+    }
+    if (result != cmcIcfResult::Ok)
+        return false;
+    dialogFolder_ = folderOf(path);
+    env_.currentDirectory = dialogFolder_;
+    env_.recent.AddFirst(path);
+    MarkSaved();
+    CloseSheet();
+    cmcEvents().Send(cmcEvCode::UpdateTree);
+    return true;
+}
+
+// After New, Open and a read: the adjustment branches go, the tree is built again.
+void cuiMain::afterDocumentReplaced()
+{
+    adjustTree_ = false;
+    RebuildTree();
+    RefreshTitle();
+}
+
+int cuiMain::SaveAs()
+{
+    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(true, dialogFolder_, CurrentFileName()));
+    return path ? SavePath(*path) : 1;
+}
+
+int cuiMain::SavePath(const std::string& path)
+{
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    cmcIcfResult result = cmcIcfResult::Ok;
+    {
+        BusyCursor busy;
+        result = document_.Save(path);
+    }
+    if (result != cmcIcfResult::Ok)
+        return 1;
+    dialogFolder_ = folderOf(path);
+    env_.currentDirectory = dialogFolder_;
+    env_.recent.AddFirst(path);
+    MarkSaved();
+    return 0;
+}
+
+int cuiMain::Save() { return document_.Path().empty() ? SaveAs() : SavePath(document_.Path()); }
+
+cuiMain::Confirm cuiMain::ConfirmSave(bool sameFile)
+{
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    if (!IsModified())
+        return Confirm::Yes;
+    const std::string text = sameFile ? MainText().GetMultiLineText("GI_Mess_Confirm_WriteAnother")
+                                      : FormatTextArgs(MainText().GetMultiLineText("GI_Mess_Confirm_WriteFile"),
+                                                       {CurrentFileName()});
+    switch (cmcMessageBox(text, MainText().GetText("GI_Sys_AppTitle"), cmcMbButtons::YesNoCancel,
+                          cmcMbIcon::Exclamation)) {
+    case cmcMbResult::Yes: {
+        const int saved = sameFile || document_.Path().empty() ? SaveAs() : SavePath(document_.Path());
+        return saved == 0 ? Confirm::Yes : Confirm::Cancel;
+    }
+    case cmcMbResult::No:
+        return Confirm::No;
+    default:
+        return Confirm::Cancel;
+    }
+}
+
+bool cuiMain::QueryClose()
+{
+    if (ConfirmSave(false) == Confirm::Cancel)
+        return false;
+    if (!form_.isNull())
+        form_->StorePlacement();
+    return true;
+}

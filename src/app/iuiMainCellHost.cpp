@@ -1,0 +1,23 @@
+#include "app/iuiMainCellHost.h"
+
+#include "app/cuiMain.h"
+
+iuiMainCellHost::iuiMainCellHost(cuiMain& main) : cuiCellHost(main.Document(), main.Env().fontSizePercentage), main_(main)
+{
+}
+
+bool iuiMainCellHost::MakerMode() const { return makerMode_; }
+
+const indCloneInfo* iuiMainCellHost::CloneInfo() const { return cloneInfo_; }
+
+void iuiMainCellHost::AfterEventRun() { main_.AfterEventRun(); }
+
+void iuiMainCellHost::RunCommand(int logic, int arg, const std::string& text) { main_.RunCommand(logic, arg, text); }
+
+CellMenuState iuiMainCellHost::MenuState() const { return main_.MenuState(); }
+
+std::optional<std::string> iuiMainCellHost::RecentEntry(int n) const { return main_.RecentEntry(n); }
+
+int iuiMainCellHost::Language() const { return main_.Env().language; }
+
+void iuiMainCellHost::SetLanguage(int language) { main_.Env().language = language; }
