@@ -184,6 +184,14 @@ protected:
     std::vector<clsSheeRowAtr>& Rows() { return rowAtr_; }
     // Appends one row of the row table (grid rows follow after the scan).
     void AddRow(int line, bool selectOn);
+    // List sheets keep room for rows they show later: they set the table's row count after
+    // their scan (the whole room) and after their fill (the rows shown), and reach the room
+    // rows through the whole table (CellAt covers the rows shown only).
+    void SetTableRows(int rows) { rows_ = rows; }
+    std::vector<clsSheetCellId>& CellTable() { return cells_; }
+    cmcRowCounters& RowCounters() { return counters_; }
+    // The title band, none when the style gave no title.
+    [[nodiscard]] QLabel* TitleBand() { return title_; }
 
 private:
     struct Cursor {

@@ -8,6 +8,7 @@
 #include "ui/cuiCellHost.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiSheet.h"
+#include "ui/cuiSheetFactory.h"
 #include "ui/cuiSheetRef.h"
 
 #include <QVBoxLayout>
@@ -52,9 +53,8 @@ cuiSheetViewer::cuiSheetViewer(const Request& request, const std::string& dataFo
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
-    sheet_ = new cuiSheet(this, *host_, nullptr, 0, 0, MainText(), ref.name);
-    sheet_->SetWidthKey(request.reference);
-    sheet_->SetKind(ref.kind);
+    // The class the reference names, as the main window makes it.
+    sheet_ = cuiCreateSheet(this, *host_, MainText(), request.reference, nullptr);
     layout->addWidget(sheet_);
     sheet_->Build();
     const cuiGrid& grid = sheet_->Grid();
