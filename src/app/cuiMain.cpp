@@ -6,6 +6,7 @@
 #include "base/cmcEvMan.h"
 #include "base/cmcFatal.h"
 #include "base/cmcGTex.h"
+#include "base/cmcMessageBox.h"
 #include "base/cmcOverlayLoading.h"
 #include "base/cmcTask.h"
 #include "base/cmcText.h"
@@ -18,6 +19,7 @@
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
 #include "ui/cuiSheetFactory.h"
+#include "ui/cuiSheetRef.h"
 #include "ui/cuiToolBar.h"
 #include "ui/iuiTree.h"
 
@@ -240,6 +242,16 @@ void cuiMain::ShowSheet(const std::string& reference)
     if (form_.isNull())
         return;
     CloseSheet();
+    if (!pageExists(reference)) {
+        // A page the overlay lacks is reported once; ending the program would lose the
+        // user's unsaved data.
+        if (unavailable_ != reference)
+            cmcMessageBox(MainText().GetMultiLineText("GI_AppMess_PageUnavailable"),
+                          MainText().GetText("GI_Sys_AppTitle"), cmcMbButtons::Ok, cmcMbIcon::Exclamation);
+        unavailable_ = reference;
+        return;
+    }
+    unavailable_.clear();
     cuiSheet* sheet = cuiCreateSheet(&form_->SheetArea(), *host_, MainText(), reference, &treeImages_);
     for (const View& view : views_) {
         if (view.reference != reference)
@@ -259,6 +271,15 @@ void cuiMain::ShowSheet(const std::string& reference)
                          : (tree_ ? tree_->View() : nullptr);
     if (focus)
         focus->setFocus();
+}
+
+bool cuiMain::pageExists(const std::string& reference)
+{
+    const std::string name = cuiSheetRef::Parse(reference).name;
+    for (const char* part : {"_Style", "_BasicCell", "_Cells"})
+        if (!MainText().HasKey(name + part))
+            return false;
+    return true;
 }
 
 void cuiMain::CloseSheet()
@@ -283,7 +304,8 @@ void cuiMain::Periodic()
 {
     if (sheet_.isNull() && !form_.isNull() && form_->isVisible()) {
         if (tree_ && tree_->View()) {
-            if (cmcCellObj* cell = tree_->SelectedCell()) {
+            cmcCellObj* cell = tree_->SelectedCell();
+            if (cell && !(cell->argText && *cell->argText == unavailable_)) {
                 cmcCellObj run = *cell;
                 indActiveCell active(*host_);
                 active.activate(run, cmcKey::Enter);

@@ -183,6 +183,7 @@ private:
     void setFontSize(int percent);
     void toggleToolBar();
     bool readFile(const std::string& path);
+    [[nodiscard]] static bool pageExists(const std::string& reference);
 
     indEnviron& env_;
     std::string baseName_;
@@ -199,6 +200,7 @@ private:
     std::unique_ptr<iuiTree> tree_;
     QPointer<cuiSheet> sheet_;
     std::string sheetReference_;
+    std::string unavailable_; // the page last asked for that the overlay lacks
     std::list<View> views_; // newest first, one per reference
     bool focusOutsideTree_ = false;
     bool fontChanged_ = false;

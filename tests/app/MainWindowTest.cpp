@@ -1,0 +1,427 @@
+// The main window driven as a dealer drives it: pages from the tree, an edit and the modified
+// state, Save As against the command-line tool's result, refused files, the save prompts,
+// Exit, recent files, the font size, the maker word, and the clone commands against the
+// in-process radio simulator on virtual time.
+// The cells' headers come before Qt's: Qt defines "slots" as a macro.
+#include "cells/clLogic.h"
+#include "cells/ctCategory.h"
+#include "cells/datCh.h"
+#include "cells/datCounts.h"
+#include "cells/datRecordKind.h"
+#include "cells/indDocument.h"
+#include "support/ShippedTexts.h"
+
+#include "app/cuiMainForm.h"
+#include "app/indMain.h"
+#include "app/iuiCloneCommands.h"
+#include "app/iuiMainCellHost.h"
+#include "base/cmcEvMan.h"
+#include "base/cmcFileDialog.h"
+#include "base/cmcGTex.h"
+#include "base/cmcManualTimers.h"
+#include "base/cmcMemorySettingsStore.h"
+#include "base/cmcScriptedResponder.h"
+#include "base/cmcText.h"
+#include "base/cmcTextTables.h"
+#include "image/cmcIcfFile.h"
+#include "link/cmcMemoryLink.h"
+#include "link/indWriteImage.h"
+#include "radiosim/RadioSim.h"
+#include "radiosim/RadioSimMemoryPort.h"
+#include "ui/cuiGrid.h"
+#include "ui/cuiMenu.h"
+#include "ui/cuiSheet.h"
+#include "ui/iuiTree.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+constexpr char commonPage[] = "[St_Common]GI_Sheet_Common";
+const int nullCategory = static_cast<int>(ctCategory::CT_Null);
+
+std::string readAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int runCli(const std::string& arguments)
+{
+    const std::string command = ShippedTexts::ProgramFolder() + "torvane-cli " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str()); // NOLINT: a test runs the built tool
+}
+
+class MainWindowTest : public testing::Test {
+protected:
+    MainWindowTest() : previous_(cmcSetEvMan(&events))
+    {
+        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), link.Factory());
+        form = std::make_unique<cuiMainForm>(*model);
+        form->show();
+        settle();
+    }
+    ~MainWindowTest() override
+    {
+        form.reset();
+        model.reset();
+        cmcSetEvMan(previous_);
+    }
+
+    // Lets virtual time pass: the event dispatcher, the tree's delayed selection and the
+    // periodic handler run.
+    void settle(int ms = 400)
+    {
+        for (int t = 0; t < ms; t += 10) {
+            timers.Advance(10);
+            QCoreApplication::processEvents();
+        }
+    }
+    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+    // Types text into the cell (category, logic) of the current sheet as the editor would.
+    void type(int logic, const std::string& text)
+    {
+        cuiSheet* sheet = model->CurrentSheet();
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->JumpToCell(nullCategory, logic, 0));
+        sheet->DoCellAction(sheet->CurrentCol(), sheet->CurrentRow(), 0, 0, &text);
+    }
+    std::string title() const { return form->windowTitle().replace("[*]", "").toStdString(); }
+    const cmcMessage& lastBox() const { return boxes.Boxes().back(); }
+
+    ShippedTexts texts;
+    cmcManualTimers timers;
+    cmcScriptedResponder boxes;
+    cmcScriptedFileChooser files;
+    cmcEvMan events;
+    cmcEvMan* previous_;
+    cmcMemorySettingsStore store;
+    indEnviron env{"Torvane Main Window Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
+    cmcMemoryLink link;
+    QTemporaryDir dir;
+    std::unique_ptr<indMain> model;
+    std::unique_ptr<cuiMainForm> form;
+};
+
+TEST_F(MainWindowTest, TheWindowHasItsMenusToolBarTreeAndStatusBar)
+{
+    EXPECT_EQ(title(), "Untitled - " + MainText().GetText("GI_Sys_AppTitle"));
+    ASSERT_NE(model->Menu(), nullptr);
+    EXPECT_NE(model->Menu()->FindItemByLogic(clIndex(clLogic::CL_Menu_File_Open)), nullptr);
+    EXPECT_TRUE(form->ToolBarShown());
+    QTreeWidget* tree = model->Tree()->View();
+    ASSERT_NE(tree->topLevelItem(0), nullptr);
+    EXPECT_TRUE(tree->topLevelItem(0)->text(0).endsWith(
+        QString::fromStdString(MainText().GetEntry("GI_AppInd_ModelTree", 0))));
+    // The memory-channel node holds the bank branch.
+    EXPECT_NE(model->Tree()->FindBankNode(0), nullptr);
+
+    // Choosing a page's node shows the page.
+    QTreeWidgetItem* node = model->Tree()->FindNodeByReference(commonPage);
+    ASSERT_NE(node, nullptr);
+    tree->setCurrentItem(node);
+    settle();
+    ASSERT_NE(model->CurrentSheet(), nullptr);
+    EXPECT_EQ(model->CurrentReference(), commonPage);
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainWindowTest, AnEditMarksTheDocumentAndSaveAsWritesWhatTheToolMakes)
+{
+    model->ShowSheet(commonPage);
+    EXPECT_FALSE(model->IsModified());
+    type(clIndex(clLogic::CL_Comm_Tot_Timer), "60");
+    EXPECT_TRUE(model->IsModified());
+    EXPECT_TRUE(form->isWindowModified());
+
+    files.Queue(path("edited.icf"));
+    model->RunCommand(clIndex(clLogic::CL_Menu_File_Save), 0, {});
+    ASSERT_EQ(files.Requests().size(), 1u) << "an untitled document is saved through Save As";
+    EXPECT_TRUE(files.Requests()[0].save);
+    EXPECT_EQ(files.Requests()[0].fileName, "Untitled");
+    EXPECT_FALSE(model->IsModified());
+    EXPECT_FALSE(form->isWindowModified());
+    EXPECT_EQ(title(), "edited.icf - " + MainText().GetText("GI_Sys_AppTitle"));
+
+    ASSERT_EQ(runCli("new '" + path("new.icf") + "'"), 0);
+    ASSERT_EQ(runCli("set '" + path("new.icf") + "' CL_Comm_Tot_Timer=60 -o '" + path("tool.icf") + "'"), 0);
+    EXPECT_EQ(readAll(path("edited.icf")), readAll(path("tool.icf")));
+    EXPECT_EQ(env.recent.Entry(0), path("edited.icf"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainWindowTest, AFileThatFailsTheImageCheckIsRefusedAndNothingChanges)
+{
+    // A clone file of this model whose image does not carry the model's layout word.
+    indDocument source;
+    ASSERT_EQ(source.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
+    source.Working().SetByte(0x0180, 0x12);
+    cmcIcfFile file;
+    file.SetImage(source.Working());
+    file.SetModelWords(indModelWord1, indModelWord2);
+    file.SetMapRev(1);
+    ASSERT_EQ(file.WriteCloneFile(path("bad.icf"), indAddressRanges(2)), cmcIcfResult::Ok);
+
+    model->ShowSheet(commonPage);
+    type(clIndex(clLogic::CL_Comm_Tot_Timer), "60");
+    cmcEeprom before;
+    before.CopyFrom(model->Document().Working());
+    boxes.Queue(cmcMbResult::No); // do not save the changes first
+    EXPECT_EQ(model->OpenPath(path("bad.icf")), 1);
+    ASSERT_EQ(boxes.Boxes().size(), 2u);
+    EXPECT_NE(lastBox().text.find(MainText().GetMultiLineText("GI_Mess_FileErr_Data")), std::string::npos)
+        << lastBox().text;
+    EXPECT_FALSE(model->Document().Working().Differs(before));
+    EXPECT_TRUE(model->Document().Path().empty());
+    EXPECT_TRUE(model->IsModified());
+    EXPECT_EQ(env.recent.Count(), 0);
+}
+
+TEST_F(MainWindowTest, OpeningTheOpenFileWhileModifiedAsksAndYesGoesThroughSaveAs)
+{
+    files.Queue(path("first.icf"));
+    ASSERT_EQ(model->SaveAs(), 0);
+    model->ShowSheet(commonPage);
+    type(clIndex(clLogic::CL_Comm_Tot_Timer), "60");
+
+    boxes.Queue(cmcMbResult::Yes);
+    files.Queue(path("second.icf"));
+    EXPECT_EQ(model->OpenPath(path("first.icf")), 0);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, MainText().GetMultiLineText("GI_Mess_Confirm_WriteAnother"));
+    EXPECT_EQ(boxes.Boxes()[0].buttons, cmcMbButtons::YesNoCancel);
+    ASSERT_EQ(files.Requests().size(), 2u) << "Yes saves through Save As even though the file has a name";
+    EXPECT_TRUE(files.Requests()[1].save);
+    // The edit went to the second file; the first is open again, unedited.
+    EXPECT_EQ(model->Document().Path(), path("first.icf"));
+    EXPECT_FALSE(model->IsModified());
+    EXPECT_NE(readAll(path("first.icf")), readAll(path("second.icf")));
+}
+
+TEST_F(MainWindowTest, ExitWhileModifiedWithCancelKeepsTheWindowAndThePlacement)
+{
+    model->ShowSheet(commonPage);
+    type(clIndex(clLogic::CL_Comm_Tot_Timer), "60");
+    env.windowLeft = -999;
+    boxes.Queue(cmcMbResult::Cancel);
+    EXPECT_FALSE(form->close());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(env.windowLeft, -999) << "the placement is stored only when the window closes";
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text,
+              FormatTextArgs(MainText().GetMultiLineText("GI_Mess_Confirm_WriteFile"), {"Untitled"}));
+
+    boxes.Queue(cmcMbResult::No);
+    EXPECT_TRUE(form->close());
+    EXPECT_NE(env.windowLeft, -999);
+}
+
+TEST_F(MainWindowTest, RecentEntriesOpenAndShowShortCaptions)
+{
+    for (const char* name : {"a.icf", "b.icf"}) {
+        files.Queue(path(name));
+        ASSERT_EQ(model->SaveAs(), 0);
+    }
+    // Entry 0 is the newest; in the dialog folder only the file name shows, with its access key.
+    ASSERT_EQ(model->RecentEntry(0), std::optional<std::string>("b.icf"));
+    ASSERT_EQ(model->RecentEntry(1), std::optional<std::string>("a.icf"));
+    EXPECT_EQ(model->RecentEntry(2), std::nullopt);
+    cmcEvents().Send(cmcEvCode::RefreshMenus);
+    QAction* first = model->Menu()->FindItemByLogic(clIndex(clLogic::CL_Menu_File_Recent));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->text(), "&1 b.icf");
+
+    model->RunCommand(clIndex(clLogic::CL_Menu_File_Recent), 1, {});
+    EXPECT_EQ(model->Document().Path(), path("a.icf"));
+    EXPECT_EQ(env.recent.Entry(0), path("a.icf"));
+    EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+TEST_F(MainWindowTest, AFontSizeChangeReopensThePageAtTheSameCell)
+{
+    model->Tree()->View()->setCurrentItem(model->Tree()->FindNodeByReference(commonPage));
+    settle();
+    cuiSheet* sheet = model->CurrentSheet();
+    ASSERT_TRUE(sheet->JumpToCell(nullCategory, clIndex(clLogic::CL_Comm_Tot_Timer), 0));
+    const int col = sheet->CurrentCol();
+    const int row = sheet->CurrentRow();
+    ASSERT_GT(row, 0);
+
+    model->RunCommand(clIndex(clLogic::CL_Menu_View_FontSize), 125, {});
+    EXPECT_EQ(model->CurrentSheet(), nullptr) << "closed; the periodic handler shows it again";
+    EXPECT_EQ(env.fontSizePercentage, 125);
+    settle();
+    ASSERT_NE(model->CurrentSheet(), nullptr);
+    EXPECT_EQ(model->CurrentReference(), commonPage);
+    EXPECT_EQ(model->CurrentSheet()->CurrentCol(), col);
+    EXPECT_EQ(model->CurrentSheet()->CurrentRow(), row);
+    EXPECT_EQ(model->MenuState().zoomPercent, 125);
+}
+
+TEST_F(MainWindowTest, APageTheOverlayLacksIsReportedOnceAndTheProgramGoesOn)
+{
+    model->ShowSheet("GI_Sheet_NoSuchPage");
+    model->ShowSheet("GI_Sheet_NoSuchPage");
+    EXPECT_EQ(model->CurrentSheet(), nullptr);
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, MainText().GetMultiLineText("GI_AppMess_PageUnavailable"));
+    model->ShowSheet(commonPage);
+    EXPECT_NE(model->CurrentSheet(), nullptr);
+}
+
+TEST_F(MainWindowTest, TheMakerWordRestartsOnAWrongLetterAndCancelAtTheCautionStartsOver)
+{
+    for (char c : std::string("minXtaro"))
+        model->MakerKeyTyped(c);
+    EXPECT_FALSE(model->MakerMode());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    for (char c : std::string("mmintar")) // a wrong letter equal to the first counts as the first
+        model->MakerKeyTyped(c);
+    EXPECT_EQ(model->MakerCharsTyped(), 6);
+
+    boxes.Queue(cmcMbResult::Cancel);
+    model->MakerKeyTyped('o');
+    EXPECT_FALSE(model->MakerMode());
+    EXPECT_EQ(model->MakerCharsTyped(), 0);
+    EXPECT_EQ(form->ModelPanel(), nullptr);
+
+    for (char c : std::string("MINTARO"))
+        model->MakerKeyTyped(c);
+    EXPECT_TRUE(model->MakerMode());
+    ASSERT_NE(form->ModelPanel(), nullptr);
+    EXPECT_EQ(form->ModelPanel()->text().toStdString(), MainText().GetText("GI_StatusPanel_Maker"));
+    EXPECT_EQ(boxes.Boxes().back().text, MainText().GetMultiLineText("GI_Mess_Maker_Caution"));
+}
+
+RadioSimConfig radioConfig(bool silent)
+{
+    RadioSimConfig config;
+    config.faults.silent = silent;
+    return config;
+}
+
+class MainWindowCloneTest : public MainWindowTest {
+protected:
+    explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
+    {
+        env.portSelect = 1; // the network adaptor
+        port.Attach(sim);
+        indDocument radio;
+        EXPECT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
+        datCh channel(radio.Working());
+        channel.decode(datKindChannel, 0);
+        channel.Set(datField::ChRxFreq, 446'006'250);
+        channel.encode(datKindChannel, 0);
+        datSetChannelCount(radio.Working(), 0, 1);
+        cmcEeprom image;
+        AddressRangeList ranges;
+        indCloneInfo info;
+        EXPECT_TRUE(indPrepareWriteImage(radio, info, true, image, ranges));
+        radioImage.CopyFrom(image);
+        sim.SetMemory(image);
+        sim.Start();
+    }
+    void runUntilIdle()
+    {
+        for (int t = 0; t < 120000 && model->Clone().Manager().IsBusy(); t += 10) {
+            timers.Advance(10);
+            QCoreApplication::processEvents();
+        }
+        settle();
+    }
+
+    RadioSimMemoryPort port{link};
+    RadioSim sim;
+    cmcEeprom radioImage;
+};
+
+TEST_F(MainWindowCloneTest, ReadFromTheMenuTakesTheRadiosImageUntitledAndModified)
+{
+    files.Queue(path("named.icf"));
+    ASSERT_EQ(model->SaveAs(), 0);
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Read), 0, {});
+    EXPECT_FALSE(form->isEnabled()) << "the main window is disabled while memory moves";
+    runUntilIdle();
+    EXPECT_TRUE(form->isEnabled());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    const cmcEeprom& working = model->Document().Working();
+    EXPECT_EQ(std::memcmp(working.Bytes(), radioImage.Bytes(), 0xFF80), 0);
+    EXPECT_TRUE(model->Document().Path().empty());
+    EXPECT_TRUE(model->IsModified());
+    EXPECT_EQ(title(), "Untitled - " + MainText().GetText("GI_Sys_AppTitle"));
+}
+
+TEST_F(MainWindowCloneTest, WriteFromTheMenuLeavesThePreparedImageInTheRadio)
+{
+    // A programmed channel of our own, so the write is allowed.
+    datCh channel(model->Document().Working());
+    channel.decode(datKindChannel, 0);
+    channel.Set(datField::ChRxFreq, 440'000'000);
+    channel.encode(datKindChannel, 0);
+    datSetChannelCount(model->Document().Working(), 0, 1);
+
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Write), 0, {});
+    runUntilIdle();
+    ASSERT_FALSE(boxes.Boxes().empty());
+    EXPECT_EQ(lastBox().text, MainText().GetMultiLineText("GI_Mess_CloneWrite_Succeeded"));
+    cmcEeprom expected;
+    AddressRangeList ranges;
+    ASSERT_TRUE(indPrepareWriteImage(model->Document(), model->Clone().Manager().Info(), false, expected, ranges));
+    EXPECT_EQ(std::memcmp(sim.Memory().Bytes() + 0x02A0, expected.Bytes() + 0x02A0, 0xFF80 - 0x02A0), 0);
+}
+
+TEST_F(MainWindowCloneTest, AWriteWithoutProgrammedChannelsIsRefused)
+{
+    model->Document().New();
+    datSetChannelCount(model->Document().Working(), 0, 0);
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Write), 0, {});
+    runUntilIdle();
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text, MainText().GetMultiLineText("GI_AppMess_CloneErr_NoActualCh"));
+}
+
+class SilentRadioTest : public MainWindowCloneTest {
+protected:
+    SilentRadioTest() : MainWindowCloneTest(true) {}
+};
+
+TEST_F(SilentRadioTest, AReadFromARadioThatDoesNotAnswerGivesOneMessageAndChangesNothing)
+{
+    files.Queue(path("kept.icf"));
+    ASSERT_EQ(model->SaveAs(), 0);
+    cmcEeprom before;
+    before.CopyFrom(model->Document().Working());
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Read), 0, {});
+    runUntilIdle();
+    EXPECT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_FALSE(model->Document().Working().Differs(before));
+    EXPECT_EQ(model->Document().Path(), path("kept.icf"));
+    EXPECT_FALSE(model->IsModified());
+    EXPECT_TRUE(form->isEnabled());
+}
+
+TEST_F(MainWindowCloneTest, InformationFromTheMenuOpensTheInformationWindow)
+{
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Info), 0, {});
+    runUntilIdle();
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_NE(model->Host().CloneInfo(), nullptr);
+    EXPECT_EQ(model->Host().CloneInfo()->SerialNumber(), model->Clone().Manager().Info().SerialNumber());
+    EXPECT_FALSE(form->isEnabled()) << "the information window disables the main window while open";
+}
+
+} // namespace
