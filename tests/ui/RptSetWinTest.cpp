@@ -137,9 +137,7 @@ TEST_F(RptSetWinTest, ShowsTheSiteOverItsOwner)
     EXPECT_TRUE(bed.ui.boxes.Boxes().empty());
 }
 
-// Disabled: in the integrated build byte 0x02B3 (the packed area's end word) differs after the restore;
-// under investigation, see the issue notes.
-TEST_F(RptSetWinTest, DISABLED_CloseBoxAfterAChangeAsksAndOkRestoresTheRepeaterBytes)
+TEST_F(RptSetWinTest, CloseBoxAfterAChangeAsksAndOkRestoresTheRepeaterBytes)
 {
     const std::vector<std::uint8_t> before = WholeImage();
     const std::vector<std::uint8_t> beforeBytes = Bytes(bed.Image());
