@@ -13,7 +13,6 @@
 #include "ui/cuiSheetViewer.h"
 
 #include <QApplication>
-#include <QFileInfo>
 
 int main(int argc, char** argv)
 {
@@ -49,9 +48,9 @@ int main(int argc, char** argv)
     form.show();
     process.Main().Start(arguments);
     // A clone file named on the command line opens as Open would open it (file managers
-    // pass the file this way); the program's own words are not files.
+    // pass the file this way); the program's own words and options are not files.
     for (std::size_t i = 1; i < arguments.size(); ++i)
-        if (!arguments[i].starts_with("/") || QFileInfo::exists(QString::fromStdString(arguments[i]))) {
+        if (!indMain::IsProgramWord(arguments[i]) && !arguments[i].starts_with("-")) {
             (void)process.Main().OpenPath(arguments[i]);
             break;
         }

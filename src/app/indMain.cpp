@@ -89,6 +89,12 @@ void indMain::Start(const std::vector<std::string>& arguments)
     ApplyCommandLine(arguments);
 }
 
+bool indMain::IsProgramWord(const std::string& argument)
+{
+    const std::string word = lowerCase(argument);
+    return word == "/mintaro" || word == "/glimmer_kit";
+}
+
 void indMain::ApplyCommandLine(const std::vector<std::string>& arguments)
 {
     for (const std::string& argument : arguments)

@@ -26,6 +26,8 @@ public:
     // then every "/glimmer_kit" the factory adjustment mode. Nothing else is taken from them.
     void Start(const std::vector<std::string>& arguments);
     void ApplyCommandLine(const std::vector<std::string>& arguments);
+    // "/mintaro" or "/glimmer_kit" in any letter case.
+    [[nodiscard]] static bool IsProgramWord(const std::string& argument);
 
     // Asks the maker caution; OK switches the maker mode on for the rest of the run.
     void EnterMakerMode();

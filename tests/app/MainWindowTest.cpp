@@ -29,15 +29,21 @@
 #include "radiosim/RadioSim.h"
 #include "radiosim/RadioSimMemoryPort.h"
 #include "ui/cuiGrid.h"
+#include "ui/cuiLanguage.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
 #include "ui/iuiTree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -68,9 +74,11 @@ int runCli(const std::string& arguments)
 
 class MainWindowTest : public testing::Test {
 protected:
-    MainWindowTest() : previous_(cmcSetEvMan(&events))
+    // folder: where the overlay files and the initial clone file lie.
+    explicit MainWindowTest(const std::string& folder = ShippedTexts::ProgramFolder())
+        : previous_(cmcSetEvMan(&events))
     {
-        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), link.Factory());
+        model = std::make_unique<indMain>(env, folder, link.Factory());
         form = std::make_unique<cuiMainForm>(*model);
         form->show();
         settle();
@@ -312,6 +320,78 @@ RadioSimConfig radioConfig(bool silent)
     RadioSimConfig config;
     config.faults.silent = silent;
     return config;
+}
+
+// A data folder with the shipped files and a second language: the English overlay with its
+// own title and File menu caption.
+class TwoLanguageFolder {
+public:
+    TwoLanguageFolder()
+    {
+        const QString from = QString::fromStdString(ShippedTexts::ProgramFolder());
+        for (const char* name : {"RB8826E.OVL", "RB8826H.OVL", "RB8826T_Initial.icf", "RadioGlyphs.txt"})
+            QFile::copy(from + name, dir_.filePath(name));
+        QFile english(from + "RB8826E.OVL");
+        english.open(QIODevice::ReadOnly);
+        QString second = QString::fromUtf8(english.readAll());
+        second.replace("#GI_Sys_AppTitle\nTorvane (NXDN)", "#GI_Sys_AppTitle\nTorvane (NXDN) second");
+        second.replace("+&File\n", "+&Second file\n");
+        QFile out(dir_.filePath("RB8826X.OVL"));
+        out.open(QIODevice::WriteOnly);
+        out.write(second.toUtf8());
+        QFile list(dir_.filePath("RB8826T.OVL"));
+        list.open(QIODevice::WriteOnly);
+        list.write("#GI_Sys_Language\nEnglish\tRB8826E.OVL\nSecond\tRB8826X.OVL\n#End_Of_Ovl\n");
+    }
+    [[nodiscard]] std::string Path() const { return dir_.path().toStdString() + "/"; }
+
+private:
+    QTemporaryDir dir_;
+};
+
+class LanguageSwitchTest : public MainWindowTest {
+protected:
+    LanguageSwitchTest() : MainWindowTest(folder().Path()) {}
+    static TwoLanguageFolder& folder()
+    {
+        static TwoLanguageFolder shared;
+        return shared;
+    }
+    cuiLanguage* openLanguageWindow()
+    {
+        model->RunCommand(clIndex(clLogic::CL_Menu_Lang), 0, {});
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* window = qobject_cast<cuiLanguage*>(widget); window && window->isVisible())
+                return window;
+        return nullptr;
+    }
+    QString fileMenuCaption() const { return form->menuBar()->actions().value(0)->text(); }
+};
+
+TEST_F(LanguageSwitchTest, OkSwitchesMenuTreeAndTitleAndCancelRestoresTheSetting)
+{
+    model->ShowSheet(commonPage);
+    const std::string english = MainText().GetText("GI_Sys_AppTitle");
+    cuiLanguage* window = openLanguageWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_FALSE(form->isEnabled()) << "the language window disables the main window";
+    model->Host().SetLanguage(1); // what choosing the second entry in the window's list stores
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(MainText().GetText("GI_Sys_AppTitle"), english + " second");
+    EXPECT_EQ(title(), "Untitled - " + english + " second");
+    EXPECT_EQ(fileMenuCaption(), "&Second file");
+    EXPECT_EQ(model->CurrentSheet(), nullptr) << "the sheet closed with the old texts";
+    EXPECT_NE(model->Tree()->FindNodeByReference(commonPage), nullptr) << "the tree is built again";
+    EXPECT_TRUE(form->isEnabled());
+
+    window = openLanguageWindow();
+    ASSERT_NE(window, nullptr);
+    model->Host().SetLanguage(0);
+    QTest::mouseClick(&window->CancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(env.language, 1) << "Cancel puts the setting back";
+    EXPECT_EQ(MainText().GetText("GI_Sys_AppTitle"), english + " second") << "and reloads nothing";
 }
 
 class MainWindowCloneTest : public MainWindowTest {

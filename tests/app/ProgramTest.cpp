@@ -27,7 +27,7 @@ protected:
             application = new QCoreApplication(argc, argv); // lives for the test program
     }
 
-    std::unique_ptr<QProcess> launch(const QStringList& extraEnvironment = {})
+    std::unique_ptr<QProcess> launch(const QStringList& extraEnvironment = {}, const QStringList& arguments = {})
     {
         auto process = std::make_unique<QProcess>();
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -37,7 +37,7 @@ protected:
         for (const QString& assignment : extraEnvironment)
             environment.insert(assignment.section('=', 0, 0), assignment.section('=', 1));
         process->setProcessEnvironment(environment);
-        process->start(QString::fromStdString(ShippedTexts::ProgramFolder() + "torvane"), {});
+        process->start(QString::fromStdString(ShippedTexts::ProgramFolder() + "torvane"), arguments);
         EXPECT_TRUE(process->waitForStarted(10000));
         return process;
     }
@@ -113,4 +113,29 @@ TEST_F(ProgramTest, MissingOverlayKeyStopsWithTheGtexBoxAndWritesNoSettings)
         << lines[0].toStdString();
     EXPECT_EQ(lines.size(), 2); // one box, then the line end
     EXPECT_FALSE(QFile::exists(settingsFile()));
+}
+
+TEST_F(ProgramTest, AFileNamedOnTheCommandLineOpensAsOpenWouldOpenIt)
+{
+    const QString file = config.filePath("radio.icf");
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), file));
+    auto first = launch({}, {file});
+    ASSERT_TRUE(waitUntilRunning());
+    auto second = launch({}, {file});
+    ASSERT_TRUE(second->waitForFinished(10000));
+    EXPECT_EQ(second->exitCode(), 0) << "a second instance still ends at once";
+    closePolitely(*first);
+    EXPECT_FALSE(QFile::exists(config.filePath("boxes.log"))) << "opened without a message";
+    cmcIniSettingsStore store(settingsFile());
+    EXPECT_EQ(store.ReadText(cmcSettingsRoot::CurrentUser, "Software\\Zelk\\Torvane (NXDN)\\Recent File List", "Recent0"),
+              file.toStdString())
+        << "the opened file heads the recent list";
+
+    // A file that cannot be read gives its one message and the program goes on.
+    auto missing = launch({}, {config.filePath("missing.icf")});
+    ASSERT_TRUE(waitUntilRunning());
+    closePolitely(*missing);
+    QFile log(config.filePath("boxes.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_EQ(log.readAll().count('\n'), 1);
 }
