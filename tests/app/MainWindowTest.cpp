@@ -4,11 +4,13 @@
 // in-process radio simulator on virtual time.
 // The cells' headers come before Qt's: Qt defines "slots" as a macro.
 #include "cells/clLogic.h"
+#include "cells/cmcCellParser.h"
 #include "cells/ctCategory.h"
 #include "cells/datCh.h"
 #include "cells/datCounts.h"
 #include "cells/datRecordKind.h"
 #include "cells/indDocument.h"
+#include "support/ChildProgram.h"
 #include "support/ShippedTexts.h"
 
 #include "app/cuiMainForm.h"
@@ -26,6 +28,8 @@
 #include "image/cmcIcfFile.h"
 #include "link/cmcMemoryLink.h"
 #include "link/indWriteImage.h"
+#include "platform/cmcQtLinkFactory.h"
+#include "platform/cmcQtTimers.h"
 #include "radiosim/RadioSim.h"
 #include "radiosim/RadioSimMemoryPort.h"
 #include "ui/cuiGrid.h"
@@ -394,6 +398,25 @@ TEST_F(LanguageSwitchTest, OkSwitchesMenuTreeAndTitleAndCancelRestoresTheSetting
     EXPECT_EQ(MainText().GetText("GI_Sys_AppTitle"), english + " second") << "and reloads nothing";
 }
 
+TEST_F(MainWindowTest, FlaggedTreeNodesFollowTheMakerModeAndTheAdjustmentTree)
+{
+    const auto node = [](const char* text) {
+        cmcCellObj cell;
+        (void)cmcParseCell(cell, text, nullptr, nullptr);
+        return cell;
+    };
+    const cmcCellObj plain = node("{(ImageIndex=2)(%CallSheet:GI_Sheet_A)}");
+    const cmcCellObj maker = node("{(ImageIndex=2)(Flag4=1)(%CallSheet:GI_Sheet_B)}");
+    const cmcCellObj adjust = node("{(ImageIndex=12)(Flag4=1)(%CallSheet:GI_Sheet_C)}");
+    EXPECT_TRUE(model->KeepsTreeNode(plain));
+    EXPECT_FALSE(model->KeepsTreeNode(maker));
+    EXPECT_FALSE(model->KeepsTreeNode(adjust));
+    boxes.Queue(cmcMbResult::Ok);
+    model->EnterMakerMode();
+    EXPECT_TRUE(model->KeepsTreeNode(maker));
+    EXPECT_FALSE(model->KeepsTreeNode(adjust)) << "adjustment nodes wait for an adjustment read";
+}
+
 class MainWindowCloneTest : public MainWindowTest {
 protected:
     explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
@@ -502,6 +525,87 @@ TEST_F(MainWindowCloneTest, InformationFromTheMenuOpensTheInformationWindow)
     ASSERT_NE(model->Host().CloneInfo(), nullptr);
     EXPECT_EQ(model->Host().CloneInfo()->SerialNumber(), model->Clone().Manager().Info().SerialNumber());
     EXPECT_FALSE(form->isEnabled()) << "the information window disables the main window while open";
+}
+
+} // namespace
+
+namespace {
+
+// The clone commands of the menus against torvane-radiosim on a real TCP connection, on the
+// program's own timers and links.
+class MainWindowTcpTest : public testing::Test {
+protected:
+    MainWindowTcpTest() : previous_(cmcSetEvMan(&events)) {}
+    ~MainWindowTcpTest() override
+    {
+        form.reset();
+        model.reset();
+        cmcSetEvMan(previous_);
+    }
+    void start(const std::string& where)
+    {
+        env.portSelect = 1;
+        env.ipAddress = where.substr(0, where.find(':'));
+        env.tcpPort = std::stoi(where.substr(where.find(':') + 1));
+        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), links);
+        form = std::make_unique<cuiMainForm>(*model);
+        form->show();
+    }
+    bool finished() const
+    {
+        return QTest::qWaitFor([this] { return !model->Clone().Manager().IsBusy(); }, 60000);
+    }
+    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    ShippedTexts texts;
+    cmcQtTimers timers;
+    cmcScriptedResponder boxes;
+    cmcScriptedFileChooser files;
+    cmcEvMan events;
+    cmcEvMan* previous_;
+    cmcMemorySettingsStore store;
+    indEnviron env{"Torvane Main Window TCP Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
+    cmcQtLinkFactory links;
+    QTemporaryDir dir;
+    std::unique_ptr<indMain> model;
+    std::unique_ptr<cuiMainForm> form;
+};
+
+TEST_F(MainWindowTcpTest, InformationAndReadFromTheMenusOverTcp)
+{
+    // The radio holds a file with one programmed channel.
+    indDocument radio;
+    ASSERT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
+    datCh channel(radio.Working());
+    channel.decode(datKindChannel, 0);
+    channel.Set(datField::ChRxFreq, 151'625'000);
+    channel.encode(datKindChannel, 0);
+    datSetChannelCount(radio.Working(), 0, 1);
+    ASSERT_EQ(radio.Save(path("radio.icf")), cmcIcfResult::Ok);
+    ChildProgram sim("torvane-radiosim", {"--tcp", "127.0.0.1:0", "--image", path("radio.icf")});
+    ASSERT_EQ(sim.FirstLine().rfind("listening 127.0.0.1:", 0), 0u) << sim.FirstLine();
+    start(sim.Where());
+
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Info), 0, {});
+    ASSERT_TRUE(finished());
+    EXPECT_TRUE(boxes.Boxes().empty());
+    ASSERT_NE(model->Host().CloneInfo(), nullptr) << "the information window shows the radio's record";
+
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget != form.get() && widget->isVisible() && widget->inherits("cuiInformation"))
+            widget->close();
+    QCoreApplication::processEvents();
+    model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Read), 0, {});
+    ASSERT_TRUE(finished());
+    QTest::qWait(50);
+    EXPECT_TRUE(boxes.Boxes().empty());
+    datCh read(model->Document().Working());
+    read.decode(datKindChannel, 0);
+    EXPECT_EQ(read.Get(datField::ChRxFreq), 151'625'000u);
+    EXPECT_EQ(std::memcmp(model->Document().Working().Bytes(), radio.Working().Bytes(), 0xFF80), 0)
+        << "the radio memory area is the radio's";
+    EXPECT_TRUE(model->IsModified());
+    EXPECT_TRUE(model->Document().Path().empty());
 }
 
 } // namespace
