@@ -150,6 +150,12 @@ TEST_F(MainWindowTest, TheWindowHasItsMenusToolBarTreeAndStatusBar)
     ASSERT_NE(model->CurrentSheet(), nullptr);
     EXPECT_EQ(model->CurrentReference(), commonPage);
     EXPECT_TRUE(boxes.Boxes().empty());
+
+    // Cells set the status text and its colours through event 4.
+    cmcEvents().Send(cmcEvCode::StatusText, 0x0000FF, 0xFFFFFF, "Checked");
+    EXPECT_EQ(model->StatusText(), "Checked");
+    EXPECT_EQ(model->StatusTextColour(), std::optional<std::uint32_t>(0x0000FF));
+    EXPECT_EQ(model->StatusBackground(), std::optional<std::uint32_t>(0xFFFFFF));
 }
 
 TEST_F(MainWindowTest, AnEditMarksTheDocumentAndSaveAsWritesWhatTheToolMakes)
