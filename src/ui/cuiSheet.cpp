@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -199,6 +201,35 @@ clsSheetCellId& cuiSheet::CellAt(int col, int row)
     if (cells_.empty() || col < 0 || row < 0 || col >= cols_ || row >= rows_)
         cmcFatalStop("Illegal Cell selection");
     return cells_[static_cast<std::size_t>(col + row * cols_)];
+}
+
+// The cell is painted as the grid would paint it, on a scratch image, with the handler's
+// answer noted on its way to the painter: the text is the paint's own, not a second reading.
+std::string cuiSheet::DrawnText(int col, int row)
+{
+    const cmcCellObj& cell = CellAt(col, row).cell;
+    const int width = grid_->ColWidth(col);
+    const int height = grid_->RowHeight(row);
+    if (building_ || width < 1 || height < 1 || (col > 0 && (cell.layout & cmcCellObj::Joined) != 0))
+        return {};
+    std::optional<std::string> answered;
+    CellHandler handler = std::move(handler_);
+    handler_ = [&handler, &answered](cmcCellCapsule& capsule, int mode) {
+        const int result = handler ? handler(capsule, mode) : 0;
+        if (mode == ModePaint)
+            answered = capsule.output;
+        return result;
+    };
+    const int wheel = wheelDirection_; // a highlighted paint forgets the wheel's direction
+    QImage scratch(width, height, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter painter(&scratch);
+        DrawCell(painter, col, row, QRect(0, 0, width, height));
+    }
+    wheelDirection_ = wheel;
+    handler_ = std::move(handler);
+    // Without a logic the paint draws the display text and asks no handler.
+    return answered.value_or(cell.DisplayText());
 }
 
 std::string cuiSheet::GetTitle()

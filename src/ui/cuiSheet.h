@@ -109,6 +109,10 @@ public:
     [[nodiscard]] bool BlockSelectionActive() const { return blockActive_; }
     // Paints one cell as the grid would (the printing engine draws with it).
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    // The text a paint of the cell draws: its display text, or the cell handler's answer for
+    // a cell with a logic. "" for a cell joined to a run on its left (the run's first cell
+    // draws over it) and for a cell of zero width or height (nothing is drawn there).
+    [[nodiscard]] std::string DrawnText(int col, int row);
 
     virtual std::string GetTitle();
     virtual bool IsPrintable();

@@ -1,11 +1,12 @@
 // The cell commands: the text a cell draws (get), what a user's Enter and answer do to it
 // (set), and every kind-0 setting of the settings map as a list that can be applied to
-// another file (settings).
+// another file (settings), each with the page and label under which the program shows it.
 //
 // A cell is written as in the overlays, without braces: [CT_Name.]CL_Name[[arg]]. Texts on
 // the command line, in the output and in a settings list escape a backslash as "\\", a line
 // break as "\n" and a tab as "\t"; any other backslash stands for itself.
 #include "base/cmcGTex.h"
+#include "base/cmcScriptedResponder.h"
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
 #include "cells/clDispatchTable.h"
@@ -16,9 +17,11 @@
 #include "cells/datSettingsMap.h"
 #include "cells/indActiveCell.h"
 #include "cli/CliCellHost.h"
-#include "base/cmcScriptedResponder.h"
 #include "cli/CliCommands.h"
+#include "cli/CliPageIndex.h"
+#include "cli/CliScreen.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "image/cmcEeprom.h"
 
 #include <array>
@@ -26,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -45,37 +49,6 @@ struct Assignment {
 void complain(const std::string& text)
 {
     std::fprintf(stderr, "torvane-cli: %s\n", text.c_str());
-}
-
-std::string escapeText(std::string_view text)
-{
-    std::string out;
-    for (char ch : text) {
-        if (ch == '\\')
-            out += "\\\\";
-        else if (ch == '\n')
-            out += "\\n";
-        else if (ch == '\t')
-            out += "\\t";
-        else
-            out += ch;
-    }
-    return out;
-}
-
-std::string unescapeText(std::string_view text)
-{
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char next = i + 1 < text.size() ? text[i + 1] : '\0';
-        if (text[i] == '\\' && (next == '\\' || next == 'n' || next == 't')) {
-            out += next == 'n' ? '\n' : next == 't' ? '\t' : '\\';
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
 }
 
 std::optional<int> parseInt(std::string_view text)
@@ -153,7 +126,7 @@ std::optional<Assignment> parseAssignment(std::string_view text, std::string& er
     std::optional<CellRef> cell = parseCell(text.substr(0, equals), error);
     if (!cell)
         return std::nullopt;
-    return Assignment{*cell, unescapeText(text.substr(equals + 1))};
+    return Assignment{*cell, CliUnescapeText(text.substr(equals + 1))};
 }
 
 // The cells of one document and what a user does to them.
@@ -219,7 +192,7 @@ public:
         if (!boxes.empty()) {
             std::string text;
             for (const std::string& box : boxes)
-                text += (text.empty() ? "" : " / ") + escapeText(box);
+                text += (text.empty() ? "" : " / ") + CliEscapeText(box);
             return text;
         }
         if (refused)
@@ -287,13 +260,13 @@ private:
             }
             // No item has that label: the user types the value into the cell instead (the
             // cells whose popup lists entries by another text take their value typed).
-            fallbackReason_ = Format("no item '%s' in %s", escapeText(text).c_str(), popup.list.c_str());
+            fallbackReason_ = Format("no item '%s' in %s", CliEscapeText(text).c_str(), popup.list.c_str());
             return typeText(cell, text);
         }
         case CliPopup::Kind::BitField: {
             const std::optional<unsigned> bits = bitSetOf(popup, text);
             if (!bits)
-                return Format("'%s' is not a bit set", escapeText(text).c_str());
+                return Format("'%s' is not a bit set", CliEscapeText(text).c_str());
             choseCurrent_ = static_cast<int>(*bits) == popup.current;
             return choose(cell, clIndex(clLogic::Flex0), 0, std::to_string(*bits));
         }
@@ -364,11 +337,27 @@ private:
 
 std::string markedText(const CellDesk::Drawn& drawn)
 {
-    std::string line = escapeText(drawn.text);
+    std::string line = CliEscapeText(drawn.text);
     if (drawn.error)
         line += "\t!error";
     else if (drawn.warning)
         line += "\t!warning";
+    return line;
+}
+
+// A settings line: the cell, its text, and where the program shows it, the page (its tree
+// caption) and the label on the cell's row; both empty when no page holds the cell.
+std::string settingsLine(const CellRef& cell, const std::string& text, const CliPageIndex& pages)
+{
+    const datSettingDef* row = datFindSetting(cell.logic);
+    const bool oneElement = row == nullptr || datSettingElements(*row) == 1;
+    const CliPageIndex::Place* place = pages.Find(cell.logic, cell.arg, oneElement);
+    std::string line = cell.spec;
+    for (const std::string& field :
+         {text, place ? place->page : std::string(), place ? place->label : std::string()}) {
+        line += '\t';
+        line += CliEscapeText(field);
+    }
     return line;
 }
 
@@ -404,7 +393,7 @@ int applyAll(CliSession& session, const std::vector<Assignment>& assignments, co
     bool refused = false;
     for (const Assignment* a : pending) {
         if (const std::optional<std::string> refusal = desk.assign(*a)) {
-            complain(a->cell.spec + "=" + escapeText(a->text) + ": " + *refusal);
+            complain(a->cell.spec + "=" + CliEscapeText(a->text) + ": " + *refusal);
             refused = true;
         }
     }
@@ -412,10 +401,17 @@ int applyAll(CliSession& session, const std::vector<Assignment>& assignments, co
         return cliRefused;
     if (const cmcIcfResult saved = session.Document().Save(out); saved != cmcIcfResult::Ok)
         return static_cast<int>(saved);
+    // Settings lines name the pages, which are laid out on the image as it now is.
+    std::unique_ptr<CliScreen> screen;
+    std::unique_ptr<CliPageIndex> pages;
+    if (listed) {
+        screen = std::make_unique<CliScreen>();
+        pages = std::make_unique<CliPageIndex>(session.Document(), MainText());
+    }
     for (const Assignment& a : assignments) {
         const CellDesk::Drawn drawn = desk.draw(a.cell);
         if (listed)
-            std::printf("%s\t%s\n", a.cell.spec.c_str(), escapeText(drawn.text).c_str());
+            std::printf("%s\n", settingsLine(a.cell, drawn.text, *pages).c_str());
         else
             std::printf("%s\n", markedText(drawn).c_str());
     }
@@ -503,7 +499,9 @@ std::vector<CellRef> settingCells()
     return cells;
 }
 
-// A settings list: "CELL<TAB>TEXT" lines; empty lines are skipped.
+// A settings list: "CELL<TAB>TEXT" lines, optionally followed by more tab-separated fields
+// (the page and label of the tool's own listing), which are not read; empty lines are
+// skipped.
 std::optional<std::vector<Assignment>> readSettingsList(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -526,7 +524,8 @@ std::optional<std::vector<Assignment>> readSettingsList(const std::string& path)
             complain(Format("%s:%d: ", path.c_str(), number) + (error.empty() ? "not CELL<TAB>TEXT" : error));
             return std::nullopt;
         }
-        assignments.push_back({*cell, unescapeText(std::string_view(line).substr(tab + 1))});
+        const std::string_view fields = std::string_view(line).substr(tab + 1);
+        assignments.push_back({*cell, CliUnescapeText(fields.substr(0, fields.find('\t')))});
     }
     return assignments;
 }
@@ -542,9 +541,11 @@ int settings(CliSession& session, const std::vector<std::string>& given)
     if (arguments.size() == 1) {
         if (const int opened = openFile(session, arguments[0]); opened != 0)
             return opened;
+        const CliScreen screen;
+        const CliPageIndex pages(session.Document(), MainText());
         CellDesk desk(session.Document());
         for (const CellRef& cell : settingCells())
-            std::printf("%s\t%s\n", cell.spec.c_str(), escapeText(desk.draw(cell).text).c_str());
+            std::printf("%s\n", settingsLine(cell, desk.draw(cell).text, pages).c_str());
         return cliOk;
     }
     if (arguments.size() != 3 || arguments[1] != "--apply") {

@@ -35,6 +35,9 @@ public:
     CliCellHost& operator=(const CliCellHost&) = delete;
 
     indDocument& Document() override { return document_; }
+    [[nodiscard]] bool MakerMode() const override { return makerMode_; }
+    // The maker's view: sheets keep their maker-only rows.
+    void SetMakerMode(bool on) { makerMode_ = on; }
     void OpenSelectionPopup(const cmcCellCapsule& opener, const std::string& listName, int flexCode,
                             int currentValue) override;
     void OpenModelSelectionPopup(const cmcCellCapsule& opener, const std::string& listName, int flexCode,
@@ -67,4 +70,5 @@ private:
     Responder responder_;
     cmcMessageResponder* previousResponder_;
     CliPopup popup_;
+    bool makerMode_ = false;
 };

@@ -8,9 +8,9 @@ class CliSession;
 
 struct CliCommand {
     const char* name;
-    const char* usage;   // the arguments, for the usage text
+    const char* usage; // the arguments, for the usage text
     int minArguments;
-    int maxArguments;    // -1: no limit
+    int maxArguments; // -1: no limit
     int (*run)(CliSession& session, const std::vector<std::string>& arguments);
 };
 
@@ -18,5 +18,7 @@ struct CliCommand {
 std::span<const CliCommand> CliFileCommands();
 // The cell commands (get, set, settings).
 std::span<const CliCommand> CliCellCommands();
+// The screen's commands (tree, sheet).
+std::span<const CliCommand> CliSheetCommands();
 // The radio commands (radio info, read, write).
 std::span<const CliCommand> CliRadioCommands();
