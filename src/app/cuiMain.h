@@ -88,6 +88,9 @@ public:
     [[nodiscard]] cuiSheet* CurrentSheet() const;
     [[nodiscard]] const std::string& CurrentReference() const { return sheetReference_; }
 
+    // The model's repeater window for the site in the opening cell's argument.
+    virtual void OpenRepeaterWindow(const cmcCellCapsule& opener) { (void)opener; }
+
     // --- files ---
     void NewFile();
     // 0 success, 1 failure or cancel.

@@ -13,6 +13,8 @@
 #include "cells/clLogic.h"
 #include "cells/indRepeaterFile.h"
 #include "ui/cuiSheet.h"
+#include "ui/iuiRptSetWin.h"
+#include "ui/iuiSh_Mch.h"
 #include "ui/iuiTree.h"
 
 #include <QDir>
@@ -287,3 +289,29 @@ int indMain::SaveRepeaterDataPath(const std::string& path)
     repeaterPath_ = path;
     return 0;
 }
+
+void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
+{
+    if (!repeaterWindow_.isNull() || !Form())
+        return;
+    iuiRptSetWin::Hooks hooks;
+    hooks.load = [this] { (void)OpenRepeaterData(); };
+    hooks.save = [this] { (void)SaveRepeaterData(); };
+    hooks.findPlacement = [this](const std::string& name) -> std::optional<iuiRptSetWin::Placement> {
+        const cmcFormPosition* stored = Env().FindFormPosition(name);
+        if (!stored)
+            return std::nullopt;
+        return iuiRptSetWin::Placement{stored->left, stored->top, stored->width, stored->height,
+                                       stored->windowState == cmcFormPosition::Maximised};
+    };
+    hooks.storePlacement = [this](const std::string& name, const iuiRptSetWin::Placement& p) {
+        (void)Env().StoreFormPosition(name, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
+                                      p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal, 0);
+    };
+    cuiSheet* sheet = CurrentSheet();
+    repeaterWindow_ = new iuiRptSetWin(Form(), Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), "",
+                                       &TreeImages(), sheet ? sheet->Kind() : std::string(), opener,
+                                       std::move(hooks));
+}
+
+iuiRptSetWin* indMain::RepeaterWindow() const { return repeaterWindow_.data(); }

@@ -7,8 +7,12 @@
 // model conversion command and the repeater data files.
 #include "app/cuiMain.h"
 
+#include <QPointer>
+
 #include <string>
 #include <vector>
+
+class iuiRptSetWin;
 
 class indMain : public cuiMain {
 public:
@@ -45,6 +49,10 @@ public:
     int SaveRepeaterData();
     int OpenRepeaterDataPath(const std::string& path);
     int SaveRepeaterDataPath(const std::string& path);
+    // The repeater window of the site in the opening cell's argument, with Load and Save on
+    // the repeater data files and its placement kept with the edit-window positions.
+    void OpenRepeaterWindow(const cmcCellCapsule& opener) override;
+    [[nodiscard]] iuiRptSetWin* RepeaterWindow() const;
 
     [[nodiscard]] bool MakerMode() const { return makerMode_; }
     [[nodiscard]] bool FactoryAdjustMode() const { return factoryAdjustMode_; }
@@ -68,4 +76,5 @@ private:
     bool factoryAdjustMode_ = false;
     int makerCharsTyped_ = 0;
     std::string repeaterPath_;
+    QPointer<iuiRptSetWin> repeaterWindow_;
 };

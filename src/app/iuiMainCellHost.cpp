@@ -21,3 +21,5 @@ std::optional<std::string> iuiMainCellHost::RecentEntry(int n) const { return ma
 int iuiMainCellHost::Language() const { return main_.Env().language; }
 
 void iuiMainCellHost::SetLanguage(int language) { main_.Env().language = language; }
+
+void iuiMainCellHost::OpenRepeaterWindow(const cmcCellCapsule& opener) { main_.OpenRepeaterWindow(opener); }

@@ -19,6 +19,7 @@ public:
     [[nodiscard]] std::optional<std::string> RecentEntry(int n) const override;
     [[nodiscard]] int Language() const override;
     void SetLanguage(int language) override;
+    void OpenRepeaterWindow(const cmcCellCapsule& opener) override;
 
     // The record the clone information cells show: the radio's latest answer or the sample.
     void SetCloneInfo(const indCloneInfo* info) { cloneInfo_ = info; }

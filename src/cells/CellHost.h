@@ -55,6 +55,8 @@ public:
     // The text popup on an escaped text, at most maxLength characters.
     virtual void OpenTextPopup(const cmcCellCapsule& opener, const std::string& escapedText,
                                int maxLength) = 0;
+    // The repeater window of the site in the opener's argument.
+    virtual void OpenRepeaterWindow(const cmcCellCapsule& opener) { (void)opener; }
     // The character editor on a bit matrix given as '0'/'1' characters row by row.
     virtual void OpenCharacterEditor(const cmcCellCapsule& opener, const std::string& bits, int width,
                                      int height) = 0;

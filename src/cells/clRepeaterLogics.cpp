@@ -216,11 +216,22 @@ void bankAreaBit(clRun& run)
     areaBitOf(run, run.Arg());
 }
 
+// CL_Rpt_SetWin: a button-like cell that opens the repeater window of the site in its
+// argument on Enter (or a double click); it shows its own display text.
+void repeaterWindow(clRun& run)
+{
+    cmcCellCapsule& c = run.capsule;
+    c.output = run.Cell().DisplayText();
+    const bool opened = c.HasEvent() && c.op == cmcCellCapsule::OpKeyOrDraw && c.key == cmcKey::Enter;
+    if (opened && run.Arg() >= 0 && run.Arg() < datSites)
+        run.host.OpenRepeaterWindow(c);
+}
+
 constexpr std::array Bindings{
     clBinding{L::CL_Rpt_No, &repeaterNumber},       clBinding{L::CL_Rpt_FreqR, &receiveFrequency},
     clBinding{L::CL_Rpt_FreqT, &transmitFrequency}, clBinding{L::CL_Rpt_Atr, &homeMark},
     clBinding{L::CL_Rpt_Text, &siteText},           clBinding{L::CL_Rpt_AreaBit, &repeaterAreaBit},
-    clBinding{L::CL_Mch_AreaBit, &bankAreaBit},
+    clBinding{L::CL_Mch_AreaBit, &bankAreaBit},     clBinding{L::CL_Rpt_SetWin, &repeaterWindow},
 };
 
 } // namespace

@@ -107,11 +107,11 @@ bool datRecordService::insert(int kind, int bankOrSite, int entry)
     // With every table at its most records the packed form takes about 34 KB of the
     // 64 KB dynamic area, so packing after one more record cannot overflow.
     Static2Dynamic(image_, false);
-    if (kind == datKindChannel) {
+    // Every list sheet compares its own list's count with the rows it shows, so the event
+    // reaches them all; the channel bank also repaints the channels that moved down.
+    events_.Send(cmcEvCode::AddRows, 0, 0);
+    if (kind == datKindChannel)
         events_.Post(cmcEvCode::RedrawAll);
-    } else {
-        events_.Send(cmcEvCode::AddRows, 0, 0);
-    }
     events_.Send(cmcEvCode::RefreshSheetTitle);
     return true;
 }
@@ -125,8 +125,7 @@ bool datRecordService::remove(int kind, int bankOrSite, int entry)
     removeRecord(image_, defaultImage_, kind, datSlotsOf(kind), entry);
     datSetUsedCount(image_, kind, bankOrSite, count - 1);
     Static2Dynamic(image_, false);
-    if (kind != datKindChannel)
-        events_.Send(cmcEvCode::RemoveRows, 0, 0);
+    events_.Send(cmcEvCode::RemoveRows, 0, 0);
     events_.Send(cmcEvCode::RefreshSheetTitle);
     events_.Send(cmcEvCode::RedrawFromIndex, 0, entry);
     return true;

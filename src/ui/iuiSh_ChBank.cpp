@@ -110,14 +110,15 @@ std::uint8_t iuiSh_ChBank::bankFlags()
     return bank.status;
 }
 
-// "LoopFrom" without a number: a pass for each channel of the bank. On screen the row after
-// the loop (the blank row for a new channel; the body row itself for an empty bank) is kept
-// out of block selection.
+// "LoopFrom" without a number: a pass for each channel of the bank and, on screen, one more
+// for the blank row below them, where a typed frequency adds a channel (below a full bank it
+// shows the overflow message). The blank row is kept out of block selection. It is there
+// whether the sheet was built with the channels or grew to them (events 39 and 40).
 void iuiSh_ChBank::ApplyDirective(const std::string& directive, ScanState& scan)
 {
     if (iuiDirective::Is(directive, "LoopFrom") && !iuiDirective::Number(directive)) {
         const int first = NextRow();
-        BeginEntryLoop(scan, entryCount_, false);
+        BeginEntryLoop(scan, Printing() ? entryCount_ : entryCount_ + 1, false);
         if (!Printing())
             SetUnselectableRow(first + entryCount_);
         return;

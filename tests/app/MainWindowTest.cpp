@@ -36,7 +36,10 @@
 #include "ui/cuiLanguage.h"
 #include "ui/cuiMenu.h"
 #include "ui/cuiSheet.h"
+#include "ui/iuiRptSetWin.h"
+#include "ui/iuiSh_Mch.h"
 #include "ui/iuiTree.h"
+#include "ui/cuiCellEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,6 +333,82 @@ RadioSimConfig radioConfig(bool silent)
     RadioSimConfig config;
     config.faults.silent = silent;
     return config;
+}
+
+TEST_F(MainWindowTest, TheRepeaterWindowOpensFromItsPageAndLoadAndSaveRoundTripItsFile)
+{
+    model->ShowSheet("GI_Sheet_Rpt");
+    cuiSheet* page = model->CurrentSheet();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(page->JumpToCell(nullCategory, clIndex(clLogic::CL_Rpt_SetWin), 0));
+    page->DoCellAction(page->CurrentCol(), page->CurrentRow(), cmcKey::Enter);
+    iuiRptSetWin* window = model->RepeaterWindow();
+    ASSERT_NE(window, nullptr);
+    const int repeaters = datRepeaterCount(model->Document().Working(), 0);
+
+    // A repeater typed on the window's new-entry row, saved to a repeater data file.
+    iuiSh_Mch& sheet = window->Sheet();
+    const int row = sheet.RowCount() - 1;
+    sheet.MoveTo(1, row);
+    sheet.DoCellAction(1, row, '1');
+    ASSERT_TRUE(sheet.EditorShown());
+    sheet.Editor()->setText("150.5");
+    sheet.CommitEditor();
+    settle();
+    ASSERT_EQ(datRepeaterCount(model->Document().Working(), 0), repeaters + 1);
+    const int rowsWithIt = sheet.RowCount();
+    files.Queue(path("site.icf"));
+    QTest::mouseClick(&window->SaveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QFile::exists(QString::fromStdString(path("site.icf"))));
+
+    // Cancel with OK at the question restores the site; Load brings the saved repeater back.
+    boxes.Queue(cmcMbResult::Ok);
+    QTest::mouseClick(&window->CancelButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(model->RepeaterWindow(), nullptr);
+    EXPECT_EQ(datRepeaterCount(model->Document().Working(), 0), repeaters);
+    page = model->CurrentSheet();
+    page->DoCellAction(page->CurrentCol(), page->CurrentRow(), cmcKey::Enter);
+    window = model->RepeaterWindow();
+    ASSERT_NE(window, nullptr);
+    files.Queue(path("site.icf"));
+    QTest::mouseClick(&window->LoadButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(datRepeaterCount(model->Document().Working(), 0), repeaters + 1);
+    EXPECT_EQ(window->Sheet().RowCount(), rowsWithIt) << "the window's list follows the loaded count";
+    EXPECT_TRUE(model->IsModified());
+    QTest::mouseClick(&window->OkButton(), Qt::LeftButton);
+    settle();
+    EXPECT_EQ(datRepeaterCount(model->Document().Working(), 0), repeaters + 1) << "OK keeps the loaded site";
+}
+
+TEST_F(MainWindowTest, TheChannelBankGrowsAndShrinksWithItsChannels)
+{
+    model->ShowSheet("[St_ChBank]GI_Sheet_Mch_Conv_Lmr_VADOR_Rep,Bank 0");
+    cuiSheet* sheet = model->CurrentSheet();
+    ASSERT_NE(sheet, nullptr);
+    const int rows = sheet->RowCount();
+    // A channel typed on the empty bank's row (the digit adds it and opens the editor), then
+    // one more inserted as the popup menu's Insert does.
+    ASSERT_TRUE(sheet->JumpToCell(static_cast<int>(ctCategory::CT_Mch), clIndex(clLogic::CL_Mch_FreqR), 0));
+    sheet->DoCellAction(sheet->CurrentCol(), sheet->CurrentRow(), '4');
+    ASSERT_TRUE(sheet->EditorShown());
+    sheet->Editor()->setText("440.1");
+    sheet->CommitEditor();
+    settle();
+    EXPECT_EQ(datChannelCount(model->Document().Working(), 0), 1);
+    EXPECT_EQ(sheet->RowCount(), rows + 1) << "the channel and the blank row below it";
+    cmcEvents().Send(cmcEvCode::InsertChannel, 0, 0);
+    settle();
+    EXPECT_EQ(datChannelCount(model->Document().Working(), 0), 2);
+    EXPECT_EQ(sheet->RowCount(), rows + 2) << "one row more for the inserted channel";
+    cmcEvents().Send(cmcEvCode::DeleteChannel, 0, 0);
+    settle();
+    EXPECT_EQ(sheet->RowCount(), rows + 1);
+    // Built again, the page has the same rows as the page that grew.
+    model->CloseSheet();
+    model->ShowSheet("[St_ChBank]GI_Sheet_Mch_Conv_Lmr_VADOR_Rep,Bank 0");
+    EXPECT_EQ(model->CurrentSheet()->RowCount(), rows + 1);
 }
 
 // A data folder with the shipped files and a second language: the English overlay with its

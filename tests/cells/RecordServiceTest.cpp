@@ -84,8 +84,10 @@ TEST_F(RecordServiceTest, ChannelEventsMoveRecordsCountAndPack)
     const int usedEnd = be16At(datUsedEndPlace);
     const int channelEnd = be16At(datChannelEndPlace);
 
+    // The channel bank sheet shows one more row and repaints the channels that moved.
     EXPECT_EQ(send(cmcEvCode::InsertChannel, 0, 1),
-              (std::vector<Raised>{{cmcEvCode::RefreshSheetTitle, Now, 0, 0},
+              (std::vector<Raised>{{cmcEvCode::AddRows, Now, 0, 0},
+                                   {cmcEvCode::RefreshSheetTitle, Now, 0, 0},
                                    {cmcEvCode::RedrawAll, Later, 0, 0}}));
     EXPECT_EQ(datChannelCount(image, 0), 4);
     EXPECT_EQ(NameOf(image, 1), "BLANK       ");
@@ -94,7 +96,8 @@ TEST_F(RecordServiceTest, ChannelEventsMoveRecordsCountAndPack)
     EXPECT_EQ(be16At(datChannelEndPlace), channelEnd + 59);
 
     EXPECT_EQ(send(cmcEvCode::DeleteChannel, 0, 0),
-              (std::vector<Raised>{{cmcEvCode::RefreshSheetTitle, Now, 0, 0},
+              (std::vector<Raised>{{cmcEvCode::RemoveRows, Now, 0, 0},
+                                   {cmcEvCode::RefreshSheetTitle, Now, 0, 0},
                                    {cmcEvCode::RedrawFromIndex, Now, 0, 0}}));
     EXPECT_EQ(datChannelCount(image, 0), 3);
     EXPECT_EQ(NameOf(image, 0), "BLANK       ");
