@@ -10,7 +10,10 @@
 # twice in one language, a malformed line, or a text holding a character that would change
 # the cell around it ({, } or |) stops the staging with a message naming the file and the
 # name.
-#   cmake -DSOURCE=<data folder> -DDEST=<build folder> -P StageData.cmake
+#   cmake -DSOURCE=<data folder> -DDEST=<build folder> [-DLANGUAGES=en;de] -P StageData.cmake
+# LANGUAGES stages only the named language folders (every folder when it is empty), so a
+# build can go on while a translation is half done.
+cmake_policy(SET CMP0057 NEW)
 file(GLOB_RECURSE files RELATIVE ${SOURCE} ${SOURCE}/*)
 foreach(f ${files})
   if(NOT f MATCHES "^(lang|sheets)/")
@@ -56,6 +59,9 @@ endforeach()
 file(GLOB languages RELATIVE ${SOURCE}/lang ${SOURCE}/lang/*)
 foreach(lang ${languages})
   if(NOT IS_DIRECTORY ${SOURCE}/lang/${lang})
+    continue()
+  endif()
+  if(LANGUAGES AND NOT lang IN_LIST LANGUAGES)
     continue()
   endif()
   if(NOT DEFINED overlay_${lang})

@@ -163,9 +163,10 @@ constexpr std::array Rows{
     datSet(L::CL_Digi_Status_Set_PowerStatID, 0x17623).Be16().IdEntry(),
     // The tone sent with the CW identification: a tone field like a channel's.
     datSet(L::CL_CW_EncodeWithCTone, 0x1A2A3).Be16().Tone(),
-    // User tone timing: tone period and gap in 10 ms units.
-    datSet(L::CL_UTone_TonePeriod, 0x11131).Byte().Seconds(100),
-    datSet(L::CL_UTone_NotoneTimer, 0x11132).Byte().Seconds(100),
+    // User tone timing: tone period and gap in 10 ms units, in the two free bytes after the
+    // user CTCSS frequency of the table that also holds the two-tone codes.
+    datSet(L::CL_UTone_TonePeriod, 0x11138).Byte().Seconds(100),
+    datSet(L::CL_UTone_NotoneTimer, 0x11139).Byte().Seconds(100),
     // The status an MDC system sends at power-up: byte 1 of its status record (0 none,
     // k for status entry k).
     datSet(L::CL_Mdc_Status_On_Pwr_Up, 0x17C5E).Array(10).Byte().Choice("GI_Sheet_Sel_Mdc_Status_PwrUp"),

@@ -1,5 +1,9 @@
 // The settings map's own checks: the start-up self check finds the definition errors it is
 // there for, and the map's composition rules read and write the bits they claim.
+#include "base/cmcText.h"
+#include "cells/clLogic.h"
+#include "cells/datRecordKind.h"
+#include "cells/datRecordLayout.h"
 #include "cells/datSettingsMap.h"
 
 #include "cells/indModelData.h"
@@ -146,3 +150,33 @@ TEST(SettingsMapCheck, ComposedValuesReadAndWriteTheirOwnBits)
 }
 
 } // namespace
+
+// A fixed-place setting and a record must never share a byte: an edit of one would change
+// the other (a setting placed in a record's bytes turned on another record's options).
+TEST(SettingsMapCheck, NoSettingSharesABytePlaceWithARecord)
+{
+    std::vector<std::pair<int, int>> recordBytes; // address, kind
+    for (int kind = 1; kind < datKindCount; ++kind)
+        for (const datPartDef& part : datPartsOf(kind))
+            if (part.form == datPartForm::Bytes)
+                for (int slot = 0; slot < part.slots; ++slot)
+                    for (int i = 0; i < part.size; ++i)
+                        recordBytes.emplace_back(part.base + slot * part.stride + i, kind);
+    std::sort(recordBytes.begin(), recordBytes.end());
+    std::vector<std::string> shared;
+    for (const datSettingDef& row : datSettingsMap()) {
+        // The two-tone gap lives in the option byte of two-tone record 0, which no page shows.
+        if (row.logic == clLogic::CL_2T_NotoneTimer)
+            continue;
+        for (int n = 0; n < datSettingElements(row); ++n)
+            for (const datSetByte& byte : datSettingBytes(row, n)) {
+                const auto hit = std::lower_bound(recordBytes.begin(), recordBytes.end(),
+                                                  std::make_pair(byte.address, 0));
+                if (hit != recordBytes.end() && hit->first == byte.address)
+                    shared.push_back(Format("%s[%d] at 0x%05X with kind %d",
+                                            std::string(clLogicName(clIndex(row.logic))).c_str(), n,
+                                            byte.address, hit->second));
+            }
+    }
+    EXPECT_TRUE(shared.empty()) << ::testing::PrintToString(shared);
+}
