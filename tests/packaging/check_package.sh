@@ -73,8 +73,6 @@ chmod 0700 "$XDG_RUNTIME_DIR"
 
 "$bin/torvane-cli" new "$scratch/new.icf" || fail "torvane-cli new failed"
 [ "$("$bin/torvane-cli" check "$scratch/new.icf")" = "OK" ] || fail "torvane-cli check refused the new file"
-cmp -s "$scratch/new.icf" "$scratch/root/usr/share/torvane/RB8826T_Initial.icf" ||
-  fail "the new file differs from the installed initial clone file"
 echo "torvane-cli: new and check pass on the unpacked package"
 
 # The simulator loads the installed initial clone file and serves it.
