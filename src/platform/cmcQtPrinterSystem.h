@@ -1,0 +1,11 @@
+#pragma once
+// The window system's printing: the printers it lists (QPrinterInfo), its print dialog to
+// choose and set up one, and PDF files set up in the page setup dialog.
+#include "platform/cmcPrinterSystem.h"
+
+class cmcQtPrinterSystem final : public cmcPrinterSystem {
+public:
+    [[nodiscard]] bool HasPrinter() override;
+    [[nodiscard]] std::unique_ptr<cmcPrinter> ChoosePrinter(QWidget* owner) override;
+    [[nodiscard]] std::unique_ptr<cmcPrinter> PdfPrinter(const std::string& path, QWidget* owner) override;
+};
