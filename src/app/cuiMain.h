@@ -32,6 +32,7 @@ class cmcLinkFactory;
 class cmcTask;
 class cuiMainForm;
 class cuiMenu;
+class cuiPrinter;
 class cuiSheet;
 class cuiToolBar;
 class iuiCloneCommands;
@@ -216,4 +217,22 @@ private:
     std::unique_ptr<cmcTask> periodic_;
     std::unique_ptr<cmcTick> recheck_;
     indCloneInfo shownInfo_; // what the clone information window shows
+
+    // --- printing (cuiMainPrint.cpp) ---
+public:
+    // The current sheet, through the print preview.
+    void PrintCurrent();
+    // Every sheet of the tree (the sixteen multi-tables for the multi-table node), through the
+    // print preview, one sheet per tick of the printer's task.
+    void PrintAll();
+    // The printing engine, none before the first print.
+    [[nodiscard]] cuiPrinter* Printer() const { return printer_.get(); }
+
+private:
+    struct PrinterDeleter {
+        void operator()(cuiPrinter* printer) const;
+    };
+    cuiPrinter& printer();
+    // Declared last: it goes first, while the window and the cell host it uses still exist.
+    std::unique_ptr<cuiPrinter, PrinterDeleter> printer_;
 };

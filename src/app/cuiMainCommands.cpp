@@ -30,6 +30,10 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
         (void)Save();
     else if (is(logic, clLogic::CL_Menu_File_SaveAs))
         (void)SaveAs();
+    else if (is(logic, clLogic::CL_Menu_File_Print_Current))
+        PrintCurrent();
+    else if (is(logic, clLogic::CL_Menu_File_Print_All))
+        PrintAll();
     else if (is(logic, clLogic::CL_Menu_File_Recent)) {
         if (arg >= 0 && arg < env_.recent.Count())
             (void)OpenPath(env_.recent.Entry(arg));

@@ -538,3 +538,26 @@ TEST_F(PrintingTest, WithoutAPrinterThePagesCanGoIntoAPdfFile)
 }
 
 } // namespace
+
+namespace {
+TEST(PrintCharacterModeTest, TheUserCharacterSheetsSetTheModeWhileTheyArePrinted)
+{
+    struct Case {
+        const char* reference;
+        int mode;
+    };
+    const Case cases[] = {
+        {"GI_Sheet_Common_CEdit", 1},
+        {"[St_Common]GI_Sheet_Common_CEdit_Mob,x", 2},
+        {"GI_Sheet_Common_CEditor", 0},
+        {"[St_Common]GI_Sheet_Common", 0},
+    };
+    for (const Case& c : cases) {
+        {
+            const cuiPrinter::CharacterMode mode(c.reference);
+            EXPECT_EQ(cuiPrinter::CharacterPrintMode(), c.mode) << c.reference;
+        }
+        EXPECT_EQ(cuiPrinter::CharacterPrintMode(), 0) << "after " << c.reference;
+    }
+}
+} // namespace
