@@ -13,6 +13,7 @@ cmcQtPrinter::cmcQtPrinter(std::string pdfPath)
     printer_.setOutputFormat(QPrinter::PdfFormat);
     printer_.setResolution(PdfDotsPerInch);
     printer_.setFullPage(true);
+    printer_.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer_.setOutputFileName(partPath());
 }
 

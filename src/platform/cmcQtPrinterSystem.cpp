@@ -27,8 +27,14 @@ std::unique_ptr<cmcPrinter> cmcQtPrinterSystem::ChoosePrinter(QWidget* owner)
 std::unique_ptr<cmcPrinter> cmcQtPrinterSystem::PdfPrinter(const std::string& path, QWidget* owner)
 {
     auto printer = std::make_unique<cmcQtPrinter>(path);
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    // The native page setup takes the system's printers only: the file keeps the paper of
+    // the locale.
+    (void)owner;
+#else
     QPageSetupDialog dialog(&printer->Printer(), owner);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;
+#endif
     return printer;
 }
