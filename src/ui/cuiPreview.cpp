@@ -234,12 +234,14 @@ bool cuiPreview::Run()
 void cuiPreview::placeWindow()
 {
     const QRect area = owner_ != nullptr ? cmcWorkAreaOf(*owner_->window()) : cmcMainWindowWorkArea();
-    const int width = std::min(bitmap_.width() + Room, area.width());
-    const int height =
-        std::min(bitmap_.height() + ToolPanelHeight + statusBar_->sizeHint().height() + Room, area.height());
+    // The window's frame counts where the window system tells it.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    const int width = std::min(bitmap_.width() + Room, area.width() - frame.width());
+    const int height = std::min(bitmap_.height() + ToolPanelHeight + statusBar_->sizeHint().height() + Room,
+                                area.height() - frame.height());
     resize(width, height);
-    move(std::max(area.x(), area.x() + (area.width() - width) / 2),
-         std::max(area.y(), area.y() + (area.height() - height) / 2));
+    move(std::max(area.x(), area.x() + (area.width() - width - frame.width()) / 2),
+         std::max(area.y(), area.y() + (area.height() - height - frame.height()) / 2));
 }
 
 void cuiPreview::ShowPage(int index)

@@ -7,6 +7,7 @@
 
 #include "base/cmcTextTables.h"
 #include "platform/cmcImagePrinterSystem.h"
+#include "platform/cmcScreens.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiPreview.h"
 #include "ui/cuiPreviewSetting.h"
@@ -394,6 +395,27 @@ TEST_F(PrintingTest, ACancelledPrinterSetupEndsTheRun)
     EXPECT_EQ(bed.Printer().DocumentsBegun(), 0);
 }
 
+TEST_F(PrintingTest, ThePrintingWindowIsSizedByItsMessageAndItsButtonStops)
+{
+    int stops = 0;
+    cuiPrintingDialog dialog(&bed.Owner(), "Printing", "Printing the sheets...", "Stop", [&] { ++stops; });
+    const QLabel& message = dialog.Message();
+    const QPushButton& button = dialog.Button();
+    EXPECT_EQ(dialog.width(), 2 * message.width());
+    EXPECT_EQ(dialog.height(), 3 * (message.height() + button.height()));
+    EXPECT_EQ(button.width(), static_cast<int>(message.width() * 1.2));
+    EXPECT_EQ(message.y(), 2 * message.height());
+    EXPECT_EQ(button.y(), static_cast<int>(dialog.height() - 1.5 * button.height()));
+    EXPECT_LE(std::abs(message.geometry().center().x() - dialog.width() / 2), 1);
+    EXPECT_LE(std::abs(button.geometry().center().x() - dialog.width() / 2), 1);
+    EXPECT_TRUE(button.isDefault());
+    dialog.Present();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    EXPECT_EQ(stops, 1) << "Escape presses the button";
+    EXPECT_TRUE(dialog.isVisible()) << "the window stays until the run ends";
+    EXPECT_FALSE(button.isEnabled());
+}
+
 // --- the preview -----------------------------------------------------------------------------------
 
 TEST_F(PrintingTest, ThePreviewShowsAndTurnsThePages)
@@ -404,6 +426,12 @@ TEST_F(PrintingTest, ThePreviewShowsAndTurnsThePages)
         EXPECT_EQ(bitmap.width(), preview.BitmapDpi() * PrintTestBed::PageWidth / PrintTestBed::Dpi);
         EXPECT_EQ(bitmap.height(), preview.BitmapDpi() * PrintTestBed::PageHeight / PrintTestBed::Dpi);
         EXPECT_TRUE(dark(bitmap, 0, 0)) << "the page's outline";
+        // The bitmap with 50 pixels of room, within the work area and centred in it.
+        const QRect area = cmcWorkAreaOf(bed.Owner());
+        const QRect frame = preview.frameGeometry();
+        EXPECT_EQ(preview.width(), std::min(bitmap.width() + cuiPreview::Room, area.width()));
+        EXPECT_TRUE(area.contains(frame)) << "within the work area";
+        EXPECT_LE(std::abs((frame.left() - area.left()) - (area.right() - frame.right())), 1) << "centred";
         const QRect margins = preview.Pages()[0].margins;
         EXPECT_NE(
             darkColumns(bitmap, margins.adjusted(1, margins.height() / 4, -1, -margins.height() / 4)).first,
