@@ -109,6 +109,8 @@ struct Session {
         skipped = treePages(*model->Tree()) - static_cast<int>(list.size()) +
                   (multiTables ? cuiPrinter::MultiTables - 1 : 0);
         cuiPrintState::SetPrinting(multiTables);
+        engine =
+            std::make_unique<cuiPrinter>(form.get(), model->Host(), MainText(), nullptr, images, fontSize);
         pdf = std::make_unique<cmcQtPrinter>(QDir::temp().filePath("torvane_bench_print.pdf").toStdString());
         pdf->Printer().setPageSize(QPageSize(QPageSize::A4));
         margins = cuiPrintPage::MarginBox(MainText().GetText("GI_Sys_Printer_Margins"), pdf->DotsPerInch(),
@@ -129,8 +131,6 @@ struct Session {
     // A fresh engine each run: its document starts with its first page.
     int pages(cuiPrinter::Pass pass)
     {
-        engine =
-            std::make_unique<cuiPrinter>(form.get(), model->Host(), MainText(), nullptr, images, fontSize);
         int count = 0;
         for (const std::string& reference : list)
             count += engine->PrintSheet(*pdf, reference, margins, pass);
@@ -182,12 +182,11 @@ void BM_PrintAllPaper(benchmark::State& state)
     Session session;
     int pages = 0;
     for (auto _ : state) {
-        if (!session.pdf->BeginDocument("bench")) {
+        pages = session.engine->PrintDocument(*session.pdf, session.list, "bench");
+        if (pages < 0) {
             state.SkipWithError("the PDF file cannot be written");
             break;
         }
-        pages = session.pages(cuiPrinter::Pass::Paper);
-        (void)session.pdf->EndDocument();
     }
     counters(state, session, pages);
 }

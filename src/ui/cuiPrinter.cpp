@@ -209,6 +209,25 @@ void cuiPrinter::printCurrent(cmcPrinter& printer, const std::string& reference)
         failed();
 }
 
+int cuiPrinter::PrintDocument(cmcPrinter& printer, const std::vector<std::string>& references,
+                              const std::string& title)
+{
+    if (running_ || preview_)
+        return -1;
+    abort_ = false;
+    pagePrinted_ = false;
+    const QRect margins = cuiPrintPage::MarginBox(overlay_.GetText("GI_Sys_Printer_Margins"),
+                                                  printer.DotsPerInch(), printer.PageSize());
+    if (!printer.BeginDocument(title))
+        return -1;
+    int pages = 0;
+    for (const std::string& reference : references) {
+        const CharacterMode mode(reference);
+        pages += PrintSheet(printer, reference, margins, Pass::Paper);
+    }
+    return printer.EndDocument() ? pages : -1;
+}
+
 // One sheet of the print-all list per tick, all into one document.
 void cuiPrinter::tick()
 {

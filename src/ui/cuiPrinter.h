@@ -78,6 +78,12 @@ public:
     // from the overlay, the margins leave no room, or the run was stopped.
     int PrintSheet(cmcPrinter& printer, const std::string& reference, const QRect& margins, Pass pass);
 
+    // Prints the sheets of references into one document on printer at once, without preview,
+    // dialogs or the main window (the command-line tool's print). Answers the pages printed,
+    // -1 when the document could not be started or completed.
+    int PrintDocument(cmcPrinter& printer, const std::vector<std::string>& references,
+                      const std::string& title);
+
     // A print-all run is printing on its timer task.
     [[nodiscard]] bool Running() const { return running_; }
     // The printing window's button: no more pages.

@@ -367,6 +367,23 @@ TEST_F(PrintingTest, PrintAllPrintsOneSheetPerTickInListOrderAsOneDocument)
     EXPECT_TRUE(bed.Owner().isEnabled());
 }
 
+TEST_F(PrintingTest, ADocumentPrintsWithoutPreviewOrDialogs)
+{
+    cuiPrintState::SetPrinting(true);
+    int expected = 0;
+    for (const char* reference : {groups, small, list})
+        expected += bed.engine->PrintSheet(bed.Printer(), reference, margins(), cuiPrinter::Pass::Count);
+    EXPECT_EQ(bed.engine->PrintDocument(bed.Printer(), {groups, noPrint, small, list}, "sheets"), expected);
+    EXPECT_EQ(bed.Printer().PageCount(), expected);
+    EXPECT_EQ(bed.Printer().DocumentsEnded(), 1);
+    EXPECT_EQ(bed.Printer().Title(), "sheets");
+    EXPECT_TRUE(bed.ui.boxes.Boxes().empty());
+    EXPECT_EQ(bed.engine->Preview(), nullptr);
+    // A second document starts on its own first page.
+    EXPECT_EQ(bed.engine->PrintDocument(bed.Printer(), {small}, "again"), 1);
+    EXPECT_EQ(bed.Printer().PageCount(), 1);
+}
+
 TEST_F(PrintingTest, TheStopButtonEndsTheDocumentWithThePagesSoFar)
 {
     int first = 0;
