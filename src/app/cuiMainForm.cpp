@@ -138,7 +138,8 @@ void cuiMainForm::ShowModelPanel(const std::string& text)
         palette.setColor(QPalette::Window, modelPanelColour);
         palette.setColor(QPalette::WindowText, Qt::white);
         modelPanel_->setPalette(palette);
-        statusBar()->insertPermanentWidget(0, modelPanel_);
+        // Before the last panel: permanent widgets count after panel 0.
+        statusBar()->insertPermanentWidget(1, modelPanel_);
     }
     const QString caption = QString::fromStdString(text);
     modelPanel_->setText(caption);

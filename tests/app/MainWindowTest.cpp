@@ -13,6 +13,8 @@
 #include "support/ChildProgram.h"
 #include "support/ShippedTexts.h"
 
+#include "MainWindowTestBed.h"
+
 #include "app/cuiMainForm.h"
 #include "app/indMain.h"
 #include "app/iuiCloneCommands.h"
@@ -63,7 +65,6 @@
 namespace {
 
 constexpr char commonPage[] = "[St_Common]GI_Sheet_Common";
-const int nullCategory = static_cast<int>(ctCategory::CT_Null);
 
 std::string readAll(const std::string& path)
 {
@@ -78,59 +79,6 @@ int runCli(const std::string& arguments)
     const std::string command = ShippedTexts::ProgramFolder() + "torvane-cli " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str()); // NOLINT: a test runs the built tool
 }
-
-class MainWindowTest : public testing::Test {
-protected:
-    // folder: where the overlay files and the initial clone file lie.
-    explicit MainWindowTest(const std::string& folder = ShippedTexts::ProgramFolder())
-        : previous_(cmcSetEvMan(&events))
-    {
-        model = std::make_unique<indMain>(env, folder, link.Factory());
-        form = std::make_unique<cuiMainForm>(*model);
-        form->show();
-        settle();
-    }
-    ~MainWindowTest() override
-    {
-        form.reset();
-        model.reset();
-        cmcSetEvMan(previous_);
-    }
-
-    // Lets virtual time pass: the event dispatcher, the tree's delayed selection and the
-    // periodic handler run.
-    void settle(int ms = 400)
-    {
-        for (int t = 0; t < ms; t += 10) {
-            timers.Advance(10);
-            QCoreApplication::processEvents();
-        }
-    }
-    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
-    // Types text into the cell (category, logic) of the current sheet as the editor would.
-    void type(int logic, const std::string& text)
-    {
-        cuiSheet* sheet = model->CurrentSheet();
-        ASSERT_NE(sheet, nullptr);
-        ASSERT_TRUE(sheet->JumpToCell(nullCategory, logic, 0));
-        sheet->DoCellAction(sheet->CurrentCol(), sheet->CurrentRow(), 0, 0, &text);
-    }
-    std::string title() const { return form->windowTitle().replace("[*]", "").toStdString(); }
-    const cmcMessage& lastBox() const { return boxes.Boxes().back(); }
-
-    ShippedTexts texts;
-    cmcManualTimers timers;
-    cmcScriptedResponder boxes;
-    cmcScriptedFileChooser files;
-    cmcEvMan events;
-    cmcEvMan* previous_;
-    cmcMemorySettingsStore store;
-    indEnviron env{"Torvane Main Window Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
-    cmcMemoryLink link;
-    QTemporaryDir dir;
-    std::unique_ptr<indMain> model;
-    std::unique_ptr<cuiMainForm> form;
-};
 
 TEST_F(MainWindowTest, TheWindowHasItsMenusToolBarTreeAndStatusBar)
 {

@@ -43,6 +43,8 @@ const std::set<std::string> notRead{
     "GI_Sheet_POMO_Ind_Id",
     "GI_Sheet_RptSetWin_POMO",
     "GI_AppItem_CellName_to_HtmlHelpName", // an optional map of the help overlay, read only when present
+    "GI_Sheet_Common_CEdit",     // the character sheets, named only to choose the print mode
+    "GI_Sheet_Common_CEdit_Mob",
 };
 
 // The overlay file of every language of the language list, up to its first "#" entry.

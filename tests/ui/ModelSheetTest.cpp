@@ -335,8 +335,9 @@ TEST_F(ModelSheetTest, BankSheetLoopsOverTheBanksChannels)
 {
     bed.ui.ProgramChannels(3);
     auto& sheet = dynamic_cast<iuiSh_ChBank&>(bed.Open("[St_ChBank]GI_Sheet_MTest_Bank,Bank 0"));
-    ASSERT_EQ(sheet.RowCount(), 5); // the header, three channels, the row for a new one
-    EXPECT_EQ(argsOfColumn(sheet, 0, 1), (std::vector<int>{0, 1, 2, 99}));
+    // The header, three channels and the blank row below them, where a new channel is typed.
+    ASSERT_EQ(sheet.RowCount(), 5);
+    EXPECT_EQ(argsOfColumn(sheet, 0, 1), (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(sheet.EntryCount(), 3);
     EXPECT_EQ(sheet.FirstEntry(), 0);
     EXPECT_EQ(selectableRows(sheet), (std::vector<bool>{true, true, true, true, false}));
@@ -471,7 +472,7 @@ TEST_F(ModelSheetTest, RowsStopAtTheRoomForGrowth)
     // A bank sheet with 14 rows before its channels: 32 channels do not fit into 42 rows.
     bed.ui.ProgramChannels(3);
     auto& bank = dynamic_cast<iuiSh_ChBank&>(bed.Open("[St_ChBank]GI_Sheet_MTest_TallBank,Bank 0"));
-    ASSERT_EQ(bank.RowCount(), 1 + 14 + 3);
+    ASSERT_EQ(bank.RowCount(), 1 + 14 + 3 + 1);
     datSetChannelCount(bed.Image(), 0, 32);
     bed.ui.events.Send(cmcEvCode::AddRows);
     EXPECT_EQ(bank.RowCount(), iuiSh_ChBank::RoomRows);
