@@ -22,19 +22,41 @@ int StepWrapped(int value, int delta, int lowest, int highest)
     return next;
 }
 
-// A text whose letters spell "of" or "off", in any case.
-bool IsOffText(std::string_view text)
-{
-    std::string letters;
-    for (char ch : text)
-        if (std::isalpha(static_cast<unsigned char>(ch)))
-            letters.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
-    return letters == "of" || letters == "off";
-}
-
 std::string OffText()
 {
     return MainText().GetText("GI_AppInd_TimerOff");
+}
+
+// The letters of a text, ASCII letters in lower case; other bytes (a word's UTF-8 letters)
+// are kept, digits, blanks and signs dropped.
+std::string LowerLetters(std::string_view text)
+{
+    std::string letters;
+    for (char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (std::isalpha(byte))
+            letters.push_back(static_cast<char>(std::tolower(byte)));
+        else if (byte >= 0x80)
+            letters.push_back(ch);
+    }
+    return letters;
+}
+
+// A text that says "off": "of" or "off" in any case, or the off text the cells show (in the
+// user's language, so a German user may type the "Aus" the cell shows).
+bool IsOffText(std::string_view text)
+{
+    const std::string letters = LowerLetters(text);
+    return letters == "of" || letters == "off" || (!letters.empty() && letters == LowerLetters(OffText()));
+}
+
+// A key that starts typing an off text: "o", or the first letter of the cells' off text.
+bool IsOffKey(int key)
+{
+    if (key == 'o' || key == 'O')
+        return true;
+    const std::string off = LowerLetters(OffText());
+    return key > 0 && key < 128 && !off.empty() && std::tolower(key) == static_cast<unsigned char>(off[0]);
 }
 } // namespace
 
@@ -73,7 +95,7 @@ bool editSeconds(const cmcCodecContext& c, int& value, const cmcSecondsForm& for
         } else if (key == cmcKey::Enter) {
             StartEditor(c, TrimBlanks(text(value)));
             return false;
-        } else if (IsDigit(key) || key == '.' || key == 'O' || key == 'o') {
+        } else if (IsDigit(key) || key == '.' || IsOffKey(key)) {
             StartEditorWithKey(c);
             return false;
         }
@@ -128,7 +150,7 @@ bool editMinSec(const cmcCodecContext& c, int& value, int unitSeconds, int lowes
         } else if (key == cmcKey::Enter) {
             StartEditor(c, TrimBlanks(text(value)));
             return false;
-        } else if (IsDigit(key) || key == ':' || (zeroIsOff && (key == 'o' || key == 'O'))) {
+        } else if (IsDigit(key) || key == ':' || (zeroIsOff && IsOffKey(key))) {
             StartEditorWithKey(c);
             return false;
         }

@@ -3,6 +3,8 @@
 #include "FakeCellHost.h"
 
 #include "base/cmcScriptedResponder.h"
+#include "base/cmcGTex.h"
+#include "base/cmcTextTables.h"
 #include "cells/cmcCodecs.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +44,25 @@ TEST_F(CodecTextTest, SecondsOffTextsAndUnits)
     cell.Input("soon");
     EXPECT_FALSE(editSeconds(cell.Context(bed.host), value, plain));
     EXPECT_EQ(value, 7);
+
+    // In another language the off text the cell shows is taken too, and its first letter
+    // starts the editor.
+    {
+        cmcGTex german;
+        ASSERT_TRUE(german.SetLines({"#GI_AppInd_TimerOff", "Aus", "#End_Of_Ovl"}));
+        cmcGTex* english = &MainText();
+        cmcSetTextTables(&german, &LanguageText(), &HelpText());
+        for (const char* typed : {"Aus", "aus", " AUS "}) {
+            value = 7;
+            cell.Input(typed);
+            EXPECT_TRUE(editSeconds(cell.Context(bed.host), value, plain)) << typed;
+            EXPECT_EQ(value, 0) << typed;
+        }
+        cell.Key('a');
+        editSeconds(cell.Context(bed.host), value, {.zeroIsOff = true});
+        EXPECT_EQ(cell.result, cmcRunResult::StartEditor);
+        cmcSetTextTables(english, &LanguageText(), &HelpText());
+    }
 
     // Zero shows the off text only with zero-is-off and only while drawing.
     int zero = 0;
