@@ -3,6 +3,7 @@
 #include "base/cmcEvMan.h"
 #include "base/cmcGTex.h"
 #include "base/cmcTextTables.h"
+#include "platform/cmcScreens.h"
 #include "cells/datRecordService.h"
 #include "cells/indDocument.h"
 #include "ui/cuiCellHost.h"
@@ -58,7 +59,9 @@ cuiSheetViewer::cuiSheetViewer(const Request& request, const std::string& dataFo
     layout->addWidget(sheet_);
     sheet_->Build();
     const cuiGrid& grid = sheet_->Grid();
-    resize(std::min(grid.TotalWidth() + 40, 1200), std::min(grid.TotalHeight() + 40, 800));
+    // The whole sheet when the screen holds it, so a page can be looked at (and pictured) at once.
+    const QRect screen = cmcPrimaryWorkArea();
+    resize(std::min(grid.TotalWidth() + 40, screen.width()), std::min(grid.TotalHeight() + 80, screen.height()));
     ready_ = true;
 }
 
