@@ -450,6 +450,36 @@ TEST_F(MainWindowTest, FlaggedTreeNodesFollowTheMakerModeAndTheAdjustmentTree)
     EXPECT_FALSE(model->KeepsTreeNode(adjust)) << "adjustment nodes wait for an adjustment read";
 }
 
+TEST_F(MainWindowTest, TheShippedGermanChangesMenusTreePagesAndMessagesAndBack)
+{
+    const auto fileMenu = [this] { return form->menuBar()->actions().value(0)->text().toStdString(); };
+    const auto timeOutLabel = [this] {
+        model->ShowSheet(commonPage);
+        cuiSheet* sheet = model->CurrentSheet();
+        EXPECT_TRUE(sheet->JumpToCell(nullCategory, clIndex(clLogic::CL_Comm_Tot_Timer), 0));
+        return sheet->DrawnText(0, sheet->CurrentRow());
+    };
+    ASSERT_EQ(fileMenu(), "&File");
+    ASSERT_EQ(timeOutLabel(), "Time-out timer (s)");
+    model->Host().SetLanguage(1);
+    model->ChangeLanguage();
+    settle();
+    EXPECT_EQ(fileMenu(), "&Datei");
+    EXPECT_EQ(model->Tree()->FindNodeByReference(commonPage)->text(0).toStdString(), "Allgemeine Einstellungen");
+    EXPECT_EQ(timeOutLabel(), "Zeitbegrenzung (s)");
+    type(clIndex(clLogic::CL_Comm_Tot_Timer), "60");
+    boxes.Queue(cmcMbResult::Cancel);
+    EXPECT_FALSE(form->close());
+    ASSERT_EQ(boxes.Boxes().size(), 1u);
+    EXPECT_EQ(boxes.Boxes()[0].text.rfind("Die Daten von", 0), 0u) << boxes.Boxes()[0].text;
+
+    model->Host().SetLanguage(0);
+    model->ChangeLanguage();
+    settle();
+    EXPECT_EQ(fileMenu(), "&File");
+    EXPECT_EQ(timeOutLabel(), "Time-out timer (s)");
+}
+
 class MainWindowCloneTest : public MainWindowTest {
 protected:
     explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
