@@ -39,6 +39,7 @@ constexpr const char* handheldReason = "the handheld variant (_HH) of the same s
 constexpr const char* contrastReason = "the display contrast is shown by CL_SetM_LcdContrast over the same bits";
 constexpr const char* otherStandardReason = "dPMR, PMR and P25 operation: other models";
 const std::map<clLogic, const char*> notOnAPage{
+    {L::CL_Digi_NacCh_Sel, "NAC channels belong to another digital standard; this family's channels have no NAC"},
     {L::CL_Mch_Nar, "the bandwidth is shown by CL_Mch_WNM, which holds all four widths"},
     {L::CL_Mch_Nar_Pmr, variantReason},
     {L::CL_Mch_AutoReset_Pmr, variantReason},
