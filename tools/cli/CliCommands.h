@@ -20,5 +20,7 @@ std::span<const CliCommand> CliFileCommands();
 std::span<const CliCommand> CliCellCommands();
 // The screen's commands (tree, sheet).
 std::span<const CliCommand> CliSheetCommands();
+// The printing command (print).
+std::span<const CliCommand> CliPrintCommands();
 // The radio commands (radio info, read, write).
 std::span<const CliCommand> CliRadioCommands();
