@@ -127,8 +127,8 @@ int print(CliSession& session, const std::vector<std::string>& arguments)
     std::int32_t fontSize = request->fontSize;
     cuiPrinter engine(nullptr, host, MainText(), nullptr, toolBarImages, fontSize);
     cmcQtPrinter pdf(request->out);
-    const QRect margins =
-        cuiPrintPage::MarginBox(MainText().GetText("GI_Sys_Printer_Margins"), pdf.DotsPerInch(), pdf.PageSize());
+    const QRect margins = cuiPrintPage::MarginBox(MainText().GetText("GI_Sys_Printer_Margins"),
+                                                  pdf.DotsPerInch(), pdf.PageSize());
 
     // The preview's count first: a list that prints nothing writes no file.
     int count = 0;

@@ -46,10 +46,12 @@ void addBankBranch(iuiTree& tree, cmcGTex& overlay)
 {
     for (QTreeWidgetItemIterator it(tree.View()); *it; ++it) {
         const cmcCellObj* cell = tree.CellOf(*it);
-        if (cell == nullptr || !cell->argText || cuiSheetRef::Parse(*cell->argText).name != memoryChannelsSheet)
+        if (cell == nullptr || !cell->argText ||
+            cuiSheetRef::Parse(*cell->argText).name != memoryChannelsSheet)
             continue;
         tree.ClearChildren(*it);
-        tree.AddNode(*it, FormatTextArgs(overlay.GetText("GI_Tree_Branch_Mch_Bank"), {indModelSheetSuffix, "0"}));
+        tree.AddNode(*it,
+                     FormatTextArgs(overlay.GetText("GI_Tree_Branch_Mch_Bank"), {indModelSheetSuffix, "0"}));
         return;
     }
 }
