@@ -15,6 +15,7 @@ iuiCloneCommands::iuiCloneCommands(indEnviron& env, indDocument& document, cmcLi
 
 iuiCloneCommands::~iuiCloneCommands()
 {
+    delete accessory_.data();
     if (progress_)
         progress_->Finish();
     delete progress_.data();
@@ -57,7 +58,7 @@ void iuiCloneCommands::ShowSampleCloneInfo()
 iuiAccessoryDialog& iuiCloneCommands::AccessoryDialog()
 {
     if (!accessory_) {
-        accessory_ = std::make_unique<iuiAccessoryDialog>(cmcMainWindow());
+        accessory_ = new iuiAccessoryDialog(cmcMainWindow());
         accessory_->SetWriter(
             [this](const iuiAccessoryDialog::Record& record, std::function<void(bool)> done) {
                 takeSettings();

@@ -64,5 +64,6 @@ private:
     indCloneMan manager_;
     indCloneSequences sequences_;
     QPointer<cuiCloneProgress> progress_;
-    std::unique_ptr<iuiAccessoryDialog> accessory_;
+    // A child of the main window, which frees it when it goes first.
+    QPointer<iuiAccessoryDialog> accessory_;
 };

@@ -17,6 +17,7 @@
 
 #include "app/cuiMainForm.h"
 #include "app/indMain.h"
+#include "app/iuiAccessoryDialog.h"
 #include "app/iuiCloneCommands.h"
 #include "app/iuiMainCellHost.h"
 #include "base/cmcEvMan.h"
@@ -478,6 +479,16 @@ TEST_F(MainWindowTest, TheShippedGermanChangesMenusTreePagesAndMessagesAndBack)
     settle();
     EXPECT_EQ(fileMenu(), "&File");
     EXPECT_EQ(timeOutLabel(), "Time-out timer (s)");
+}
+
+TEST_F(MainWindowTest, TheAccessoryDialogGoesWithTheMainWindow)
+{
+    // The dialog belongs to the main window; the program ending (the window first, then the
+    // clone commands) must free it exactly once.
+    iuiAccessoryDialog& dialog = model->Clone().AccessoryDialog();
+    EXPECT_EQ(dialog.parentWidget(), form.get());
+    form.reset();
+    model.reset();
 }
 
 class MainWindowCloneTest : public MainWindowTest {
