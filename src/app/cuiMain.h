@@ -145,6 +145,14 @@ public:
     // The periodic handler once (tests run it on virtual time through the timers as well).
     void Periodic();
 
+    // --- help (cuiMainHelp.cpp) ---
+    // The help file: its folder + GI_Sys_MyHelpFile.
+    [[nodiscard]] std::string HelpFile() const;
+    // The help window on the help file ("") or on a page of its folder.
+    void ShowHelp(const std::string& page);
+    // The page "topic.htm" of the help folder in the help popup at the mouse cursor.
+    void ShowHelpPopup(int topic);
+
 protected:
     // Events of the main window manager; the model handles its own first.
     virtual void HandleEvent(const cmcEvent& event);

@@ -1,10 +1,19 @@
 #include "app/iuiMainCellHost.h"
 
 #include "app/cuiMain.h"
+#include "base/cmcTextTables.h"
+#include "cells/clLogic.h"
+#include "ui/cuiHelpKey.h"
+#include "ui/cuiHtmlHelp.h"
 
-iuiMainCellHost::iuiMainCellHost(cuiMain& main) : cuiCellHost(main.Document(), main.Env().fontSizePercentage), main_(main)
+iuiMainCellHost::iuiMainCellHost(cuiMain& main)
+    : cuiCellHost(main.Document(), main.Env().fontSizePercentage), main_(main),
+      help_(std::make_unique<cuiHtmlHelp>(MainText())),
+      helpKey_(std::make_unique<cuiHelpKey>(*this, clIndex(clLogic::CL_PMenu_Help)))
 {
 }
+
+iuiMainCellHost::~iuiMainCellHost() = default;
 
 bool iuiMainCellHost::MakerMode() const { return makerMode_; }
 
@@ -23,3 +32,7 @@ int iuiMainCellHost::Language() const { return main_.Env().language; }
 void iuiMainCellHost::SetLanguage(int language) { main_.Env().language = language; }
 
 void iuiMainCellHost::OpenRepeaterWindow(const cmcCellCapsule& opener) { main_.OpenRepeaterWindow(opener); }
+
+void iuiMainCellHost::OpenHelp(const std::string& topic) { main_.ShowHelp(topic); }
+
+void iuiMainCellHost::OpenHelpPopup(int topic) { main_.ShowHelpPopup(topic); }

@@ -5,11 +5,16 @@
 // modified state after every edit.
 #include "ui/cuiCellHost.h"
 
+#include <memory>
+
+class cuiHelpKey;
+class cuiHtmlHelp;
 class cuiMain;
 
 class iuiMainCellHost final : public cuiCellHost {
 public:
     explicit iuiMainCellHost(cuiMain& main);
+    ~iuiMainCellHost() override;
 
     [[nodiscard]] bool MakerMode() const override;
     [[nodiscard]] const indCloneInfo* CloneInfo() const override;
@@ -20,6 +25,11 @@ public:
     [[nodiscard]] int Language() const override;
     void SetLanguage(int language) override;
     void OpenRepeaterWindow(const cmcCellCapsule& opener) override;
+    // Help: a page ("" the whole file) in the help window, a topic number in the popup.
+    void OpenHelp(const std::string& topic) override;
+    void OpenHelpPopup(int topic) override;
+    // The help window and popup of the main window.
+    [[nodiscard]] cuiHtmlHelp& HtmlHelp() { return *help_; }
 
     // The record the clone information cells show: the radio's latest answer or the sample.
     void SetCloneInfo(const indCloneInfo* info) { cloneInfo_ = info; }
@@ -29,4 +39,6 @@ private:
     cuiMain& main_;
     const indCloneInfo* cloneInfo_ = nullptr;
     bool makerMode_ = false;
+    std::unique_ptr<cuiHtmlHelp> help_;
+    std::unique_ptr<cuiHelpKey> helpKey_; // F1 on a sheet runs the popup menu's help command
 };
