@@ -2,6 +2,8 @@
 
 #include "base/cmcGTex.h"
 #include "base/cmcTextTables.h"
+#include "cells/indDocument.h"
+#include "cells/indGlyphGeometry.h"
 #include "ui/cuiFBitsR.h"
 #include "ui/cuiFText.h"
 #include "ui/cuiFlector.h"
@@ -10,9 +12,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace {
 // The check mark style of the bit-field popup the cells open.
 constexpr int checkMarks = 1;
+// The character editor's dot side at a font size of 100 %.
+constexpr int characterDot = 14;
 } // namespace
 
 cuiCellHost::cuiCellHost(indDocument& document, int zoomPercent)
@@ -48,9 +54,13 @@ void cuiCellHost::OpenTextPopup(const cmcCellCapsule& opener, const std::string&
     last_ = new cuiFText(opener, *this, escapedText, selectAll, maxLength);
 }
 
-void cuiCellHost::OpenCharacterEditor(const cmcCellCapsule&, const std::string&, int, int)
+void cuiCellHost::OpenCharacterEditor(const cmcCellCapsule& opener, const std::string& bits, int width,
+                                      int height)
 {
-    // The character editor is a window of its own, not built yet; the cell stays unchanged.
+    // The dots grow with the sheets' font size, never below 14 pixels.
+    const int dotSize = std::max(characterDot, zoomPercent_ * characterDot / 100);
+    const indGlyphGeometry glyph = indGlyphGeometry::Of(document_.LcdFontSize());
+    editor_ = new cuiCEdit(opener, *this, dotSize, width, height, bits, glyph);
 }
 
 void cuiCellHost::SetClipboardText(const std::string& text)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "ui/cuiCEdit.h"
 #include "ui/cuiPopup.h"
 
 class cuiCellHost : public CellHost {
@@ -49,6 +50,8 @@ public:
 
     // The popup opened last while it is open (tests drive it), none otherwise.
     [[nodiscard]] cuiPopup* LastPopup() const { return last_.data(); }
+    // The character editor opened last while it is open, none otherwise.
+    [[nodiscard]] cuiCEdit* LastCharacterEditor() const { return editor_.data(); }
 
 private:
     indDocument& document_;
@@ -56,4 +59,5 @@ private:
     HelpHandler help_;
     CommandHandler command_;
     QPointer<cuiPopup> last_;
+    QPointer<cuiCEdit> editor_;
 };
