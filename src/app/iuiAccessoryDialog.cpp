@@ -149,7 +149,8 @@ void iuiAccessoryDialog::layOut()
 
     // Header above, buttons below.
     const QSize noticeSize = metrics.boundingRect(QRect(), Qt::TextExpandTabs, notice_->text()).size();
-    const int width = std::max(inner + 2 * margin, minInnerWidth);
+    // Wide enough for the group box and for the notice, whatever the language's texts.
+    const int width = std::max({inner + 2 * margin, minInnerWidth, noticeSize.width() + 2 * margin});
     header_->setGeometry(0, 0, width, noticeSize.height() + 2 * margin);
     notice_->setGeometry(margin, margin, noticeSize.width(), noticeSize.height());
     group_->move(margin, header_->geometry().bottom() + 1);

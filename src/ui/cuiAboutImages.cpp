@@ -43,12 +43,13 @@ void paintBand(QPainter& painter, QSize size, const QColor& top, const QColor& b
     painter.fillRect(0, size.height() - accentHeight, size.width(), accentHeight, accent);
 }
 
-// A font of the given weight whose text fits width, at most maxPixels high.
-QFont fitted(const QString& text, int maxPixels, int width, QFont::Weight weight)
+// A font of the given weight and letter spacing whose text fits width, at most maxPixels high.
+QFont fitted(const QString& text, int maxPixels, int width, QFont::Weight weight, qreal spacing = 0)
 {
     QFont font;
     font.setStyleHint(QFont::SansSerif);
     font.setWeight(weight);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing);
     for (int pixels = maxPixels; pixels > 6; --pixels) {
         font.setPixelSize(pixels);
         if (QFontMetricsF(font).horizontalAdvance(text) <= width)
@@ -72,11 +73,11 @@ QPixmap namePicture(const QString& name, const QString& subtitle, const QColor& 
     painter.setPen(nameInk);
     painter.drawText(QPointF(nameLeft, 54), name);
 
-    QFont small = fitted(subtitle, 13, width, QFont::Normal);
-    small.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
-    painter.setFont(small);
+    // Measured as drawn: with its letter spacing, from its indent.
+    constexpr int subtitleIndent = 2;
+    painter.setFont(fitted(subtitle, 13, width - subtitleIndent, QFont::Normal, 0.5));
     painter.setPen(subtitleInk);
-    painter.drawText(QPointF(nameLeft + 2, 76), subtitle);
+    painter.drawText(QPointF(nameLeft + subtitleIndent, 76), subtitle);
     return pixmap;
 }
 
