@@ -97,7 +97,12 @@ cuiCEdit::cuiCEdit(const cmcCellCapsule& opener, CellHost& host, int dotSize, in
     rightLayout->setSpacing(buttonGap);
     toolBar_ = std::make_unique<cuiToolBar>(this, host_, MainText(), toolBarName, images_);
     toolBar_->BuildButtons([this](int, const cmcCellObj& cell) { toolClicked(cell); });
-    rightLayout->addWidget(toolBar_->Bar());
+    // The bar wraps inside the narrow panel: it takes the height of all its rows.
+    QWidget* bar = toolBar_->Bar();
+    bar->setFixedWidth(PanelWidth);
+    if (QLayout* barLayout = bar->layout())
+        bar->setFixedHeight(barLayout->heightForWidth(PanelWidth));
+    rightLayout->addWidget(bar);
     preview_ = new QWidget(right);
     preview_->setFixedSize(PanelWidth, planes_.Height() * PreviewDot + 2 * previewInset);
     preview_->installEventFilter(this);

@@ -205,6 +205,13 @@ TEST_F(CharacterEditorTest, ClearAsksAndCancelKeepsTheDrawing)
 {
     const std::string picture = Picture(8, 8, {{1, 1}, {6, 6}});
     cuiCEdit& e = Open(8, 8, picture);
+    // Every tool button shows whole inside its bar, the bar wrapping in the narrow panel.
+    for (const int image : {10, 11, 12, 0}) {
+        QToolButton* button = e.ToolButton(image);
+        ASSERT_NE(button, nullptr);
+        const QRect inBar = button->geometry();
+        EXPECT_TRUE(button->parentWidget()->rect().contains(inBar)) << image;
+    }
     bed.boxes.Queue(cmcMbResult::Cancel);
     ChooseTool(e, 0);
     ASSERT_EQ(bed.boxes.Boxes().size(), 1u);
