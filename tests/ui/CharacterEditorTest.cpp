@@ -306,4 +306,24 @@ TEST_F(CharacterEditorTest, TheCellOpensTheEditorOnItsDotsAndTakesTheResult)
     EXPECT_TRUE(bed.Window().isEnabled());
 }
 
+TEST_F(CharacterEditorTest, ClosingTheWindowOrLosingTheOpeningSheetSendsNothing)
+{
+    const std::string before = StoredDots();
+    cuiCEdit& e = Open(12, 16);
+    Drag(e, Qt::LeftButton, {{3, 3}});
+    e.close(); // the window's own close button
+    bed.Settle();
+    EXPECT_EQ(bed.host.LastCharacterEditor(), nullptr);
+    EXPECT_TRUE(bed.Window().isEnabled());
+    EXPECT_EQ(StoredDots(), before);
+
+    cuiCEdit& again = Open(12, 16);
+    Drag(again, Qt::LeftButton, {{4, 4}});
+    bed.Close(); // the sheet goes away under the editor
+    bed.Settle();
+    EXPECT_EQ(bed.host.LastCharacterEditor(), nullptr);
+    EXPECT_EQ(cuiCEdit::OpenCount(), 0);
+    EXPECT_EQ(StoredDots(), before);
+}
+
 } // namespace
