@@ -10,7 +10,10 @@
 
 #include <QCursor>
 
-std::string cuiMain::HelpFile() const { return Folder() + MainText().GetText("GI_Sys_MyHelpFile"); }
+std::string cuiMain::HelpFile() const
+{
+    return Folder() + MainText().GetText("GI_Sys_MyHelpFile");
+}
 
 void cuiMain::ShowHelp(const std::string& page)
 {

@@ -6,7 +6,8 @@
 #include <QVBoxLayout>
 
 cuiHelpPopup::cuiHelpPopup(const QString& title)
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint), browser_(new QTextBrowser(this))
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      browser_(new QTextBrowser(this))
 {
     setWindowTitle(title);
     setObjectName(QStringLiteral("HelpPopup"));

@@ -12,8 +12,8 @@
 #include <QVBoxLayout>
 
 cuiHelpWindow::cuiHelpWindow(const QStringList& texts)
-    : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser), search_(new QLineEdit), results_(new QListWidget),
-      back_(new QToolButton), forward_(new QToolButton)
+    : QWidget(nullptr, Qt::Window), browser_(new QTextBrowser), search_(new QLineEdit),
+      results_(new QListWidget), back_(new QToolButton), forward_(new QToolButton)
 {
     const auto text = [&](int n) { return n < texts.size() ? texts[n] : QString(); };
     setWindowTitle(text(0));
@@ -74,7 +74,8 @@ int cuiHelpWindow::Search(const QString& query)
     if (words.isEmpty() || !contents_.isLocalFile())
         return 0;
     const QDir folder = QFileInfo(contents_.toLocalFile()).dir();
-    const QStringList pages = folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+    const QStringList pages =
+        folder.entryList({QStringLiteral("*.htm"), QStringLiteral("*.html")}, QDir::Files, QDir::Name);
     for (const QString& name : pages) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::ReadOnly))
@@ -82,8 +83,9 @@ int cuiHelpWindow::Search(const QString& query)
         QTextDocument document;
         document.setHtml(QString::fromUtf8(file.readAll()));
         const QString plain = document.toPlainText();
-        const bool all = std::all_of(words.begin(), words.end(),
-                                     [&](const QString& word) { return plain.contains(word, Qt::CaseInsensitive); });
+        const bool all = std::all_of(words.begin(), words.end(), [&](const QString& word) {
+            return plain.contains(word, Qt::CaseInsensitive);
+        });
         if (!all)
             continue;
         QString title = document.metaInformation(QTextDocument::DocumentTitle);

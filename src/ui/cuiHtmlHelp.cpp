@@ -12,7 +12,10 @@
 namespace {
 constexpr const char* topicSeparator = "::/";
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
+QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 } // namespace
 
 cuiHtmlHelp::cuiHtmlHelp(cmcGTex& overlay) : overlay_(overlay) {}
@@ -48,7 +51,8 @@ int cuiHtmlHelp::ShowHelpTopic(const std::string& path)
     return Shown;
 }
 
-int cuiHtmlHelp::ShowHelpPopup(const std::string& helpFile, int number, const QPoint& cursor, const QRect& workArea)
+int cuiHtmlHelp::ShowHelpPopup(const std::string& helpFile, int number, const QPoint& cursor,
+                               const QRect& workArea)
 {
     const std::string path = helpFile + topicSeparator + std::to_string(number) + ".htm";
     const QSize size(std::atoi(overlay_.GetText("GI_Sys_HtmlHelp_Popup_Width").c_str()),
@@ -76,6 +80,7 @@ void cuiHtmlHelp::report(int answer, const std::string& path)
             text.replace(at, 2, path);
         cmcMessageBox(text, caption, cmcMbButtons::Ok, cmcMbIcon::Error);
     } else if (answer == FailedFileExists) {
-        cmcMessageBox(overlay_.GetEntry("GI_Sys_HtmlHelp_Error", 1), caption, cmcMbButtons::Ok, cmcMbIcon::Exclamation);
+        cmcMessageBox(overlay_.GetEntry("GI_Sys_HtmlHelp_Error", 1), caption, cmcMbButtons::Ok,
+                      cmcMbIcon::Exclamation);
     }
 }

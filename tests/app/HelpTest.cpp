@@ -32,16 +32,26 @@ const std::string sourceData = std::string(TORVANE_SOURCE_DIR) + "data/";
 const QString helpFolder = QString::fromStdString(sourceData + "help/");
 
 const char* const maps[] = {
-    "GI_AppItem_KeyName_to_HtmlHelpName",           "GI_AppItem_DialName_to_HtmlHelpName",
-    "GI_AppItem_StatusActionName_to_HtmlHelpName",  "GI_AppItem_CallAlertActionName_to_HtmlHelpName",
-    "GI_AppItem_DtmfActionName_to_HtmlHelpName",    "GI_AppItem_ExtPortInputFuncName_to_HtmlHelpName",
-    "GI_AppItem_ExtPortOutputFuncName_to_HtmlHelpName", "GI_AppItem_ExtPortDaFuncName_to_HtmlHelpName",
+    "GI_AppItem_KeyName_to_HtmlHelpName",
+    "GI_AppItem_DialName_to_HtmlHelpName",
+    "GI_AppItem_StatusActionName_to_HtmlHelpName",
+    "GI_AppItem_CallAlertActionName_to_HtmlHelpName",
+    "GI_AppItem_DtmfActionName_to_HtmlHelpName",
+    "GI_AppItem_ExtPortInputFuncName_to_HtmlHelpName",
+    "GI_AppItem_ExtPortOutputFuncName_to_HtmlHelpName",
+    "GI_AppItem_ExtPortDaFuncName_to_HtmlHelpName",
     "GI_AppItem_CellName_to_HtmlHelpName",
 };
 
-bool helpPageExists(const std::string& page) { return QFileInfo(helpFolder + QString::fromStdString(page)).isFile(); }
+bool helpPageExists(const std::string& page)
+{
+    return QFileInfo(helpFolder + QString::fromStdString(page)).isFile();
+}
 
-std::string shown(QTextBrowser& browser) { return QFileInfo(browser.source().toLocalFile()).fileName().toStdString(); }
+std::string shown(QTextBrowser& browser)
+{
+    return QFileInfo(browser.source().toLocalFile()).fileName().toStdString();
+}
 } // namespace
 
 TEST(HelpFilesTest, EveryEntryOfEveryMapResolvesToAPage)
@@ -57,7 +67,8 @@ TEST(HelpFilesTest, EveryEntryOfEveryMapResolvesToAPage)
         int n = 0;
         for (;; ++n) {
             const std::string entry = help.GetEntry(map, n);
-            ASSERT_FALSE(entry.empty() || (entry[0] == '#' && entry != "#")) << map << " lacks its closing \"#\"";
+            ASSERT_FALSE(entry.empty() || (entry[0] == '#' && entry != "#"))
+                << map << " lacks its closing \"#\"";
             if (entry == "#")
                 break;
             const std::size_t tab = entry.find('\t');
@@ -83,7 +94,8 @@ TEST(HelpFilesTest, NoLinkOfTheHelpPagesIsBroken)
     const QDir folder(helpFolder);
     const QStringList pages = folder.entryList({"*.htm", "*.html"}, QDir::Files);
     ASSERT_GT(pages.size(), 5);
-    const QRegularExpression link(R"re((?:href|src)\s*=\s*"([^"]*)")re", QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression link(R"re((?:href|src)\s*=\s*"([^"]*)")re",
+                                  QRegularExpression::CaseInsensitiveOption);
     int links = 0;
     for (const QString& name : pages) {
         QFile file(folder.filePath(name));
@@ -146,7 +158,8 @@ TEST_F(MainHelpTest, F1AndThePopupMenusHelpOpenTheCellsPageAtTheCursor)
 
     // The popup menu's Help item on a channel cell opens that page, at the cursor again.
     QCursor::setPos(QPoint(300, 150));
-    cuiSheet& bank = showCell("[St_ChBank]GI_Sheet_Mch_Conv_Lmr_VADOR_Rep,Bank 0", static_cast<int>(ctCategory::CT_Mch), clLogic::CL_Mch_FreqR);
+    cuiSheet& bank = showCell("[St_ChBank]GI_Sheet_Mch_Conv_Lmr_VADOR_Rep,Bank 0",
+                              static_cast<int>(ctCategory::CT_Mch), clLogic::CL_Mch_FreqR);
     bank.DoCellAction(bank.CurrentCol(), bank.CurrentRow(), 0, clIndex(clLogic::CL_PMenu_Help));
     EXPECT_TRUE(popup.isVisible());
     EXPECT_EQ(shown(popup.Browser()), "1010.htm");

@@ -29,14 +29,17 @@ class HelpViewerTest : public testing::Test {
 protected:
     HelpViewerTest()
     {
-        EXPECT_TRUE(overlay.SetLines({"#GI_Sys_AppTitle", "Title", "#GI_Sys_HtmlHelp_Popup_Width", "300",
-                                      "#GI_Sys_HtmlHelp_Popup_Height", "200", "#GI_Sys_HtmlHelp_Popup_Title", "Help",
-                                      "#GI_Sys_HtmlHelp_Window_Title", "Help window",
-                                      "#GI_Sys_HtmlHelp_Window_Buttons", "Contents", "Back", "Forward", "Search",
-                                      "#GI_Sys_HtmlHelp_Error", "No help %s (100%)", "No page", "#End_Of_Ovl"}));
+        EXPECT_TRUE(
+            overlay.SetLines({"#GI_Sys_AppTitle", "Title", "#GI_Sys_HtmlHelp_Popup_Width", "300",
+                              "#GI_Sys_HtmlHelp_Popup_Height", "200", "#GI_Sys_HtmlHelp_Popup_Title", "Help",
+                              "#GI_Sys_HtmlHelp_Window_Title", "Help window",
+                              "#GI_Sys_HtmlHelp_Window_Buttons", "Contents", "Back", "Forward", "Search",
+                              "#GI_Sys_HtmlHelp_Error", "No help %s (100%)", "No page", "#End_Of_Ovl"}));
         write("index.html", "<html><head><title>Contents</title></head><body>Start "
                             "<a href=\"12.htm\">antenna</a></body></html>");
-        write("12.htm", "<html><head><title>Antenna page</title></head><body>The antenna and the squelch</body></html>");
+        write(
+            "12.htm",
+            "<html><head><title>Antenna page</title></head><body>The antenna and the squelch</body></html>");
         write("13.htm", "<html><head><title>Squelch page</title></head><body>Only the squelch</body></html>");
         previous_ = cmcSetMessageResponder(&boxes);
     }
@@ -49,7 +52,10 @@ protected:
         file.write(text);
     }
     std::string file(const char* name) const { return dir.filePath(QString::fromLatin1(name)).toStdString(); }
-    static std::string shown(QTextBrowser& browser) { return QFileInfo(browser.source().toLocalFile()).fileName().toStdString(); }
+    static std::string shown(QTextBrowser& browser)
+    {
+        return QFileInfo(browser.source().toLocalFile()).fileName().toStdString();
+    }
 
     QTemporaryDir dir;
     cmcGTex overlay;
