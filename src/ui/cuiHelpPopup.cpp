@@ -15,6 +15,7 @@ cuiHelpPopup::cuiHelpPopup(const QString& title)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(browser_);
     browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(true);
 }
 
 cuiHelpPopup::~cuiHelpPopup() = default;

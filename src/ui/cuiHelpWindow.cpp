@@ -24,6 +24,7 @@ cuiHelpWindow::cuiHelpWindow(const QStringList& texts)
     forward_->setText(text(3));
     search_->setPlaceholderText(text(4));
     search_->setClearButtonEnabled(true);
+    browser_->setOpenExternalLinks(true);
     back_->setEnabled(false);
     forward_->setEnabled(false);
 
