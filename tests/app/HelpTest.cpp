@@ -170,8 +170,8 @@ TEST_F(MainHelpTest, F1AndThePopupMenusHelpOpenTheCellsPageAtTheCursor)
 
 TEST_F(MainHelpTest, ACellWithoutAPageOpensNothing)
 {
-    // The scan settings have no page of their own yet.
-    cuiSheet& sheet = showPage("[St_Common]GI_Sheet_ScanCommon");
+    // The set mode page has no help page of its own yet.
+    cuiSheet& sheet = showPage("[St_Common]GI_Sheet_SetMode");
     QTest::keyClick(&sheet.Grid(), Qt::Key_F1);
     EXPECT_TRUE(help().Popup() == nullptr || !help().Popup()->isVisible());
     EXPECT_TRUE(boxes.Boxes().empty());
