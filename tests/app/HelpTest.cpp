@@ -170,8 +170,8 @@ TEST_F(MainHelpTest, F1AndThePopupMenusHelpOpenTheCellsPageAtTheCursor)
 
 TEST_F(MainHelpTest, ACellWithoutAPageOpensNothing)
 {
-    // The set mode page has no help page of its own yet.
-    cuiSheet& sheet = showPage("[St_Common]GI_Sheet_SetMode");
+    // The external ports page has no help page of its own yet.
+    cuiSheet& sheet = showPage("[St_Common]GI_Sheet_ExtPort");
     QTest::keyClick(&sheet.Grid(), Qt::Key_F1);
     EXPECT_TRUE(help().Popup() == nullptr || !help().Popup()->isVisible());
     EXPECT_TRUE(boxes.Boxes().empty());
