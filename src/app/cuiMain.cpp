@@ -14,6 +14,7 @@
 #include "cells/cmcCellParser.h"
 #include "cells/datMemoryMap.h"
 #include "cells/indActiveCell.h"
+#include "ui/Segchar.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiIcons.h"
 #include "ui/cuiMenu.h"
@@ -101,6 +102,7 @@ void cuiMain::loadInitialFile()
 void cuiMain::BuildWindow(cuiMainForm& form)
 {
     form_ = &form;
+    segchar_ = std::make_unique<Segchar>(MainText());
     loadInitialFile();
     document_.LastRead().CopyFrom(document_.Working());
     MarkSaved();

@@ -35,6 +35,7 @@ class cuiMenu;
 class cuiPrinter;
 class cuiSheet;
 class cuiToolBar;
+class Segchar;
 class iuiCloneCommands;
 class iuiMainCellHost;
 class iuiTree;
@@ -138,6 +139,8 @@ public:
     [[nodiscard]] cuiMenu* Menu() const { return menu_.get(); }
     [[nodiscard]] cuiToolBar* ToolBar() const { return toolBar_.get(); }
     [[nodiscard]] const cuiImageList& TreeImages() const { return treeImages_; }
+    // The segment-character table, loaded with the window.
+    [[nodiscard]] const Segchar* SegmentCharacters() const { return segchar_.get(); }
     [[nodiscard]] const std::string& StatusText() const { return statusText_; }
     [[nodiscard]] std::optional<std::uint32_t> StatusTextColour() const { return statusTextColour_; }
     [[nodiscard]] std::optional<std::uint32_t> StatusBackground() const { return statusBackground_; }
@@ -225,6 +228,7 @@ private:
     std::unique_ptr<cmcTask> periodic_;
     std::unique_ptr<cmcTick> recheck_;
     indCloneInfo shownInfo_; // what the clone information window shows
+    std::unique_ptr<Segchar> segchar_;
 
     // --- printing (cuiMainPrint.cpp) ---
 public:

@@ -93,6 +93,7 @@ TEST_F(MainWindowTest, TheWindowHasItsMenusToolBarTreeAndStatusBar)
         QString::fromStdString(MainText().GetEntry("GI_AppInd_ModelTree", 0))));
     // The memory-channel node holds the bank branch.
     EXPECT_NE(model->Tree()->FindBankNode(0), nullptr);
+    EXPECT_NE(model->SegmentCharacters(), nullptr) << "the segment-character table is loaded";
 
     // Choosing a page's node shows the page.
     QTreeWidgetItem* node = model->Tree()->FindNodeByReference(commonPage);
