@@ -15,6 +15,7 @@
 #include "ui/cuiGrid.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiSheetMenu.h"
+#include "ui/iuiDirective.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -44,20 +45,6 @@ std::string valueOf(const std::string& item)
 {
     const std::size_t eq = item.find('=');
     return eq == std::string::npos ? std::string() : item.substr(eq + 1);
-}
-
-// The decimal number after the first blank of a directive, none when there is none.
-std::optional<int> numberOf(const std::string& directive)
-{
-    const std::size_t blank = directive.find(' ');
-    if (blank == std::string::npos)
-        return std::nullopt;
-    const char* start = directive.c_str() + blank + 1;
-    char* end = nullptr;
-    const long value = std::strtol(start, &end, 10);
-    if (end == start)
-        return std::nullopt;
-    return static_cast<int>(value);
 }
 
 // The "(...)" items of a style or directive line; text outside parentheses is ignored and
@@ -435,7 +422,7 @@ void cuiSheet::ScanRows(const std::string& key)
 void cuiSheet::ApplyDirective(const std::string& directive, ScanState& scan)
 {
     const cmcEeprom& image = host_.Document().Working();
-    const std::optional<int> n = numberOf(directive);
+    const std::optional<int> n = iuiDirective::Number(directive);
     // A loop that begins forgets the end of an earlier loop that never closed (a list loop
     // whose list was empty), so later loops of the record still work.
     const auto beginLoop = [&](int count) {

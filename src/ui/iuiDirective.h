@@ -1,6 +1,6 @@
 #pragma once
-// Reading the directive items of a sheet's "_Cells" record in the model sheets: the leading
-// word that names a directive and the decimal number after its first blank.
+// Reading the directive items of a sheet's "_Cells" record (the plain sheet and the model
+// sheets): the leading word that names a directive and the decimal number after its first blank.
 #include <optional>
 #include <string>
 #include <string_view>
