@@ -225,7 +225,12 @@ int indCheckNewerData(const cmcEeprom& image)
 
 int indOverlayInteger(std::string_view key, int whenNotNumber)
 {
-    const std::string text = TrimBlanks(MainText().GetText(key));
+    return indOverlayInteger(key, 0, whenNotNumber);
+}
+
+int indOverlayInteger(std::string_view key, int entry, int whenNotNumber)
+{
+    const std::string text = TrimBlanks(MainText().GetEntry(key, entry));
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-'))

@@ -66,6 +66,8 @@ struct indModelWords {
 // An overlay entry read as an integer (leading blanks, a sign and digits; what follows the
 // digits is ignored); whenNotNumber when the entry does not start with a number.
 [[nodiscard]] int indOverlayInteger(std::string_view key, int whenNotNumber);
+// The same for entry n of the key (a list of numbers).
+[[nodiscard]] int indOverlayInteger(std::string_view key, int entry, int whenNotNumber);
 
 // The two stages of the data preparation.
 enum class indSaveStage {
