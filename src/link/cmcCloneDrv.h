@@ -166,6 +166,7 @@ protected:
     [[nodiscard]] int nextAnswerByte();
     [[nodiscard]] dst_CDrv_Result& result() { return *result_; }
     [[nodiscard]] int generalTimeout() const { return timeoutGeneral_; }
+    [[nodiscard]] int preamble() const { return preamble_; }
     void addProgress(long long n) { progress_ += n; }
 
 private:

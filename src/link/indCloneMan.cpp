@@ -144,6 +144,44 @@ void indCloneMan::ConfigureLink(bool highSpeed, bool password, bool writing)
     d.SetPasswordSent(password);
 }
 
+void indCloneMan::ConfigureModelLink(bool highSpeed)
+{
+    cmcCloneDrv& d = *model_;
+    std::string script;
+    if (settings_.network) {
+        d.SetLinkChoice(cmcCloneDrv::LinkChoice::Network);
+        d.SetNetwork(settings_.tcpPort, settings_.ipAddress);
+    } else {
+        d.SetLinkChoice(cmcCloneDrv::LinkChoice::Serial);
+        // The speed command is sent at the other speed, then the exchange runs at this one.
+        const char* line = line19200_ ? "(19200,N,8,1)" : highSpeed ? "(9600,N,8,1)" : "(38400,N,8,1)";
+        script = line + speedCommand(d.ModelWord1(), !highSpeed);
+        d.SetLine(settings_.comPort, highSpeed ? "38400,N,8,1" : "9600,N,8,1");
+        d.SetPreamble(highSpeed ? HighSpeedPreamble : LowSpeedPreamble);
+    }
+    line19200_ = false;
+    d.SetScript(script);
+    d.SetDataPreamble(0, 0);
+    d.SetSendFrameCount(true);
+    d.SetBlockAck(BlockSize, 0);
+    d.SetTimeouts(GeneralTimeout, 0, 0, 0, 0);
+    d.SetPasswordSent(false);
+}
+
+bool indCloneMan::StartAdjust(bool highSpeed, const AdjustStart& start, Continuation continuation)
+{
+    if (IsBusy())
+        return false;
+    const bool line19200 = line19200_;
+    ConfigureModelLink(highSpeed);
+    if (!start(*model_, [this](dst_CDrv_Result& r) { completed(r); })) {
+        line19200_ = line19200; // nothing was sent: the one-time setting still waits
+        return false;
+    }
+    begin(0, std::move(continuation));
+    return true;
+}
+
 bool indCloneMan::StartInfoExchange(Continuation continuation)
 {
     if (IsBusy())

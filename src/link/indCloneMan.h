@@ -88,6 +88,19 @@ public:
     // The wake-up script and line settings of the next operation of the plain driver.
     void ConfigureLink(bool highSpeed, bool password, bool writing);
 
+    // The adjustment exchanges on the model driver. ConfigureModelLink sets its line: on
+    // the serial link one line setting and the speed command (high speed: 9600 baud asking
+    // for 38400, base settings 38400; low speed the other way round), no password and no
+    // clone direction. After ArmAdjustLine19200 the next setup sets the line to 19200 baud
+    // instead (a cell moved sub-command 0x04 away from its usual value 4).
+    void ConfigureModelLink(bool highSpeed);
+    void ArmAdjustLine19200() { line19200_ = true; }
+    // Starts an adjustment exchange: start receives the model driver, already configured,
+    // and the manager's completion; refused (false, nothing changes) while busy or when
+    // start refuses. No progress window; the completion shows the code's message.
+    using AdjustStart = std::function<bool(imcCloneDrv& driver, cmcCloneDrv::Callback completion)>;
+    bool StartAdjust(bool highSpeed, const AdjustStart& start, Continuation continuation);
+
     // The message of a result code, once, with the error icon; nothing for 0.
     void ShowCloneError(int code) const;
     // Its text: item [code] of GI_Mess_CloneErr_Head (for code 2 with the serial port
@@ -119,4 +132,5 @@ private:
     bool accessoryOpen_ = false;
     bool adjustMode_ = false;
     bool progressShown_ = false;
+    bool line19200_ = false;
 };

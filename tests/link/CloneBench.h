@@ -66,12 +66,14 @@ struct LineSetup {
     std::optional<bool> direction; // the clone direction command: true for writing
 };
 
-class Bench {
+// Driver is the plain clone driver or the model's driver.
+template <class Driver = cmcCloneDrv>
+class BasicBench {
 public:
     static constexpr int SimPort = 3;
     static constexpr int AdaptorPort = 41000;
 
-    explicit Bench(RadioSimConfig config = {}, int imageSize = 0x10000)
+    explicit BasicBench(RadioSimConfig config = {}, int imageSize = 0x10000)
         : port_(link), sim(std::move(config), port_), drv(link.Factory())
     {
         port_.Attach(sim);
@@ -194,9 +196,10 @@ private:
 
 public:
     RadioSim sim;
-    cmcCloneDrv drv;
+    Driver drv;
     Outcome outcome;
 };
+using Bench = BasicBench<>;
 
 // The radio memory area a read fills, 0 to end.
 inline AddressRangeList ReadRanges(int end)

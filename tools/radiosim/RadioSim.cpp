@@ -23,6 +23,7 @@ RadioSim::RadioSim(RadioSimConfig config, RadioSimPort& port)
 {
     config_.lastAddress = std::clamp(config_.lastAddress, 0x000F, cmcRadioMemoryEnd);
     memory_.SetSize(cmcImageSize);
+    loadAdjustItems();
     task_->SetHandler([this](cmcTask&) { Poll(); });
     startMs_ = cmcTimers().NowMs();
     paceMs_ = startMs_;
@@ -40,6 +41,7 @@ void RadioSim::SetMemory(const cmcEeprom& image)
     const int n = std::min(image.GetSize(), cmcImageSize);
     if (n > 0)
         memory_.WriteBlock(0, image.Bytes(), n);
+    loadAdjustItems();
 }
 
 void RadioSim::SetModelWords(std::uint16_t word1, std::uint16_t word2)

@@ -75,6 +75,12 @@ public:
     [[nodiscard]] int CompletedWrites() const { return completedWrites_; }
     [[nodiscard]] bool Unlocked() const { return unlocked_; }
     [[nodiscard]] const RadioSimAccessory& Accessory() const { return accessory_; }
+    // The adjustment items (values by item number), the stores taken so far and the value
+    // the last set or store gave the radio's adjustment circuit.
+    [[nodiscard]] int AdjustItem(int item) const;
+    [[nodiscard]] int AdjustStores() const { return adjustStores_; }
+    [[nodiscard]] int AdjustValue() const { return adjustValue_; }
+    [[nodiscard]] bool AdjustEntered() const { return adjustEntered_; }
     // The last address a read sends: the reported last address rounded up to its 16 bytes.
     [[nodiscard]] int ReadEnd() const { return (config_.lastAddress & ~0xF) + 15; }
 
@@ -91,6 +97,10 @@ private:
     void handleService(const std::vector<std::uint8_t>& frame);
     void handleAccessory(std::uint8_t sub, const std::uint8_t* args, int count);
     void handlePassword(const std::uint8_t* args, int count);
+    void handleAdjust(std::uint8_t sub, const std::uint8_t* args, int count);
+    [[nodiscard]] int adjustMeasurement(int which) const;
+    void storeAdjustItem(int item, std::uint8_t value);
+    void loadAdjustItems();
     [[nodiscard]] bool locked(bool forRead) const;
     void produceReadFrames();
     // Applies the stall and drop faults after frames data frames; true when the radio stops.
@@ -146,6 +156,17 @@ private:
     int completedWrites_ = 0;
 
     RadioSimAccessory accessory_;
+
+    // Adjustment.
+    std::array<std::uint8_t, 256> adjustItems_{};
+    bool adjustEntered_ = false;
+    int adjustChannel_ = 0;
+    int adjustValue_ = 0;
+    int storeHigh_ = 0;
+    int storeLow_ = 0;
+    int lastStoredItem_ = 0;
+    int adjustStores_ = 0;
+    int adjustAnswers_ = 0;
     std::vector<RadioSimFrame> frames_;
     std::function<void(const std::string&)> logSink_;
     std::function<void()> writeListener_;

@@ -245,7 +245,8 @@ void RadioSim::handleService(const std::vector<std::uint8_t>& frame)
             writeDirection_ = args[1] == '1';
         break;
     default:
-        break; // adjustment and other service commands: not simulated
+        handleAdjust(sub, args, count);
+        break;
     }
 }
 

@@ -111,7 +111,8 @@ const char* RadioSimUsage()
     return "usage: torvane-radiosim (--tcp HOST:PORT | --pty) [--image FILE] [--save FILE]\n"
            "         [--revision N] [--map-rev N] [--password TEXT] [--password-for-read]\n"
            "         [--last-address HEX] [--baud N] [--pace] [--echo] [--log FILE]\n"
-           "         [--fault NAME[@N]]...\n"
+           "         [--fault NAME[@N]]... [--adjust-peak N] [--adjust-plateau N]\n"
+           "         [--adjust-gain PERCENT] [--adjust-offset N]\n"
            "faults: silent, refuse, bad-checksum@N, bad-count, stall@N, drop@N, write-fail, busy@N\n";
 }
 
@@ -129,7 +130,8 @@ RadioSimOptions ParseRadioSimOptions(const std::vector<std::string>& arguments)
         const std::string value = hasValue ? arguments[i + 1] : std::string();
         const bool takesValue = a == "--tcp" || a == "--image" || a == "--save" || a == "--revision" ||
                                 a == "--map-rev" || a == "--password" || a == "--last-address" ||
-                                a == "--log" || a == "--fault" || a == "--baud";
+                                a == "--log" || a == "--fault" || a == "--baud" || a == "--adjust-peak" ||
+                                a == "--adjust-plateau" || a == "--adjust-gain" || a == "--adjust-offset";
         if (takesValue && !hasValue)
             return refuse(a + " needs a value");
         if (takesValue)
@@ -175,6 +177,17 @@ RadioSimOptions ParseRadioSimOptions(const std::vector<std::string>& arguments)
             c.pace = true;
         } else if (a == "--echo") {
             c.echo = true;
+        } else if (a == "--adjust-peak" || a == "--adjust-plateau" || a == "--adjust-offset") {
+            const auto n = parseNumber(value, 10, 0, 255);
+            if (!n)
+                return refuse(a + " wants a number of 0 to 255");
+            (a == "--adjust-peak" ? c.adjust.peak : a == "--adjust-plateau" ? c.adjust.plateau : c.adjust.offset) =
+                static_cast<int>(*n);
+        } else if (a == "--adjust-gain") {
+            const auto n = parseNumber(value, 10, 0, 1000);
+            if (!n)
+                return refuse("--adjust-gain wants a percentage of 0 to 1000");
+            c.adjust.gainPercent = static_cast<int>(*n);
         } else if (a == "--fault") {
             if (!ParseRadioSimFault(value, c.faults))
                 return refuse("unknown fault '" + value + "'");

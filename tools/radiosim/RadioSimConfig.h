@@ -21,6 +21,18 @@ struct RadioSimFaults {
     int busyWrites = 0;        // ignores the first N write requests (not yet ready)
 };
 
+// How the radio's adjustment measurements respond, so that a test can predict what a sweep
+// or a search finds. The sweep measurement (read of 2) is 200 while the value last set lies
+// within peak - plateau / 2 to peak + plateau / 2 and falls by 4 for every step away from
+// that plateau; the search measurement (read of 6) is offset + value x gain / 100 (clamped
+// to 0..255) for the value of the item stored last.
+struct RadioSimAdjustModel {
+    int peak = 128;
+    int plateau = 8;
+    int gainPercent = 80;
+    int offset = 10;
+};
+
 struct RadioSimConfig {
     std::uint16_t modelWord1 = 0x8826;
     std::uint16_t modelWord2 = 0x0000;
@@ -34,6 +46,7 @@ struct RadioSimConfig {
     bool echo = false;            // the cable echoes every byte the program sends
     int periodMs = 2;             // how often the radio looks at its line
     RadioSimFaults faults;
+    RadioSimAdjustModel adjust;
 };
 
 // Bytes in the clone information record.

@@ -1,0 +1,61 @@
+#include "link/imcAdjustFrames.h"
+
+#include "image/cmcBuff.h"
+#include "link/cmcCloneFrames.h"
+
+namespace {
+constexpr int minAnswer = 11; // FE EF EE E8, word 1, three bytes, two digits
+
+void appendHeader(cmcBuff& out, std::uint8_t to, std::uint8_t from, std::uint16_t word1, std::uint16_t word2)
+{
+    out.AppendByte(cmcFrameStart);
+    out.AppendByte(cmcFrameStart);
+    out.AppendByte(to);
+    out.AppendByte(from);
+    out.AppendByte(cmcCmdService);
+    out.AppendByte(static_cast<std::uint8_t>(word1 >> 8));
+    out.AppendByte(static_cast<std::uint8_t>(word1 & 0xFF));
+    out.AppendByte(static_cast<std::uint8_t>(word2 >> 8));
+    out.AppendByte(static_cast<std::uint8_t>(word2 & 0xFF));
+}
+} // namespace
+
+void imcAppendAdjustFrame(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
+                          std::uint8_t argument)
+{
+    appendHeader(out, cmcAddrRadio, cmcAddrProgram, word1, word2);
+    out.AppendByte(sub);
+    cmcAppendAsciiHex(out, argument);
+    out.AppendByte(cmcFrameEnd);
+}
+
+void imcAppendAdjustStore(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint16_t item,
+                          std::uint8_t value)
+{
+    imcAppendAdjustFrame(out, word1, word2, imcSubStoreHigh, static_cast<std::uint8_t>(item >> 8));
+    imcAppendAdjustFrame(out, word1, word2, imcSubStoreLow, static_cast<std::uint8_t>(item & 0xFF));
+    imcAppendAdjustFrame(out, word1, word2, imcSubStoreValue, value);
+}
+
+int imcAdjustAnswerValue(const std::uint8_t* frame, int size, std::uint16_t word1)
+{
+    if (size < minAnswer || frame[0] != cmcFrameStart || frame[1] != cmcAddrProgram || frame[2] != cmcAddrRadio ||
+        frame[3] != cmcCmdService)
+        return -1;
+    if (frame[4] != (word1 >> 8) || frame[5] != (word1 & 0xFF))
+        return -1;
+    const int high = cmcUpperHexValue(frame[size - 2]);
+    const int low = cmcUpperHexValue(frame[size - 1]);
+    if (high < 0 || low < 0)
+        return -1;
+    return high << 4 | low;
+}
+
+void imcAppendAdjustAnswer(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
+                           std::uint8_t value)
+{
+    appendHeader(out, cmcAddrProgram, cmcAddrRadio, word1, word2);
+    out.AppendByte(sub);
+    cmcAppendAsciiHex(out, value);
+    out.AppendByte(cmcFrameEnd);
+}
