@@ -1,5 +1,6 @@
 #include "image/cmcIcfFile.h"
 
+#include "base/cmcDurableFile.h"
 #include "base/cmcFatal.h"
 #include "base/cmcGTex.h"
 #include "base/cmcMessageBox.h"
@@ -8,16 +9,11 @@
 #include "image/cmcEeprom.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <random>
 
 namespace {
-namespace fs = std::filesystem;
-
 constexpr char hexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view lineEnd = "\r\n";
 
@@ -133,42 +129,6 @@ private:
     bool failed_ = false;
 };
 
-// Writes into a file and remembers the first failure; a limit set for tests fails the
-// write that would grow the file beyond it, as a full disk would.
-class LimitedWriter {
-public:
-    LimitedWriter(std::FILE* file, std::int64_t limit) : file_(file), limit_(limit) {}
-
-    bool Put(std::string_view text)
-    {
-        if (failed_)
-            return false;
-        if (limit_ >= 0 && written_ + static_cast<std::int64_t>(text.size()) > limit_) {
-            failed_ = true;
-            return false;
-        }
-        if (std::fwrite(text.data(), 1, text.size(), file_) != text.size())
-            failed_ = true;
-        written_ += static_cast<std::int64_t>(text.size());
-        return !failed_;
-    }
-    [[nodiscard]] bool Failed() const { return failed_; }
-
-private:
-    std::FILE* file_;
-    std::int64_t limit_;
-    std::int64_t written_ = 0;
-    bool failed_ = false;
-};
-
-// A name for the successor of target in target's folder, unlikely to be taken.
-fs::path temporarySibling(const fs::path& target)
-{
-    static std::mt19937 generator{std::random_device{}()};
-    std::uniform_int_distribution<std::uint32_t> number;
-    return target.parent_path() / (target.filename().string() + Format(".%08X.tmp", number(generator)));
-}
-
 void markBits(std::vector<std::uint8_t>& bitmap, int start, int count)
 {
     for (int a = start; a < start + count; ++a)
@@ -247,74 +207,35 @@ cmcIcfResult cmcIcfFile::WriteCloneFile(const std::string& path, const AddressRa
 
 cmcIcfResult cmcIcfFile::writeFile(const std::string& path, const AddressRangeList& ranges) const
 {
-    std::error_code ec;
-    fs::path target(path);
-    // Through a link, the file it names is replaced and the link stays.
-    if (fs::is_symlink(target, ec)) {
-        fs::path resolved = fs::canonical(target, ec);
-        if (!ec)
-            target = std::move(resolved);
-    }
-    const fs::file_status status = fs::status(target, ec);
-    const bool replacing = fs::exists(status);
-    if (replacing) {
-        // Only a file that could be overwritten is replaced: never a folder or a device,
-        // nor a file the user may not write.
-        if (!fs::is_regular_file(status))
-            return cmcIcfResult::FileOpen;
-        if (!FilePtr(std::fopen(target.string().c_str(), "r+b")))
-            return cmcIcfResult::FileOpen;
-    }
-
-    fs::path temporary;
-    FilePtr file;
-    for (int attempt = 0; attempt < 8 && !file; ++attempt) {
-        temporary = temporarySibling(target);
-        file.reset(std::fopen(temporary.string().c_str(), "wbx"));
-        if (!file && errno != EEXIST)
-            break;
-    }
-    if (!file)
-        return cmcIcfResult::FileOpen;
-
-    LimitedWriter out(file.get(), writeLimit_);
-    out.Put(Format("%04X%04X", modelWord1_, modelWord2_));
-    out.Put(lineEnd);
-    out.Put("#Comment=" + comment_);
-    out.Put(lineEnd);
-    out.Put(Format("#MapRev=%d", mapRev_));
-    out.Put(lineEnd);
-    std::string line;
+    std::string text = Format("%04X%04X", modelWord1_, modelWord2_);
+    text += lineEnd;
+    text += "#Comment=" + comment_;
+    text += lineEnd;
+    text += Format("#MapRev=%d", mapRev_);
+    text += lineEnd;
     for (const AddressRange& range : ranges) {
-        if (out.Failed() || !image_->IsValidAddress(range.start) || !image_->IsValidAddress(range.end))
+        if (!image_->IsValidAddress(range.start) || !image_->IsValidAddress(range.end))
             break;
-        for (int a = range.start; a <= range.end && !out.Failed();) {
+        for (int a = range.start; a <= range.end;) {
             const int n = std::min(LineLength - a % LineLength, range.end - a + 1);
-            line.assign(Format("%04X%02X", a, n));
+            text += Format("%04X%02X", a, n);
             for (int i = 0; i < n; ++i) {
                 const std::uint8_t b = image_->GetByte(a + i);
-                line += hexDigits[b >> 4];
-                line += hexDigits[b & 0x0F];
+                text += hexDigits[b >> 4];
+                text += hexDigits[b & 0x0F];
             }
-            line += lineEnd;
-            out.Put(line);
+            text += lineEnd;
             a += n;
         }
     }
-    bool complete = !out.Failed() && std::fflush(file.get()) == 0 && !std::ferror(file.get());
-    complete = std::fclose(file.release()) == 0 && complete;
-
-    if (complete && replacing)
-        fs::permissions(temporary, fs::status(target, ec).permissions(), ec); // keep the old file's
-    if (complete) {
-        fs::rename(temporary, target, ec);
-        complete = !ec;
-    }
-    if (!complete) {
-        fs::remove(temporary, ec);
+    switch (cmcSaveFileDurably(path, text, saveFaults_)) {
+    case cmcDurableStep::None:
+        return cmcIcfResult::Ok;
+    case cmcDurableStep::Create:
+        return cmcIcfResult::FileOpen;
+    default:
         return cmcIcfResult::FileAccess;
     }
-    return cmcIcfResult::Ok;
 }
 
 cmcIcfResult cmcIcfFile::ReadCloneFile(const std::string& path, const AddressRangeList* ranges)

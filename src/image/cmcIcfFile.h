@@ -9,6 +9,7 @@
 // Every operation that fails reports its result code once, through the overlay message of
 // the code (GI_Mess_FileErr_*), and a failed read or write changes nothing: the target
 // image is restored, and a file is replaced only once its successor is complete.
+#include "base/cmcDurableFile.h"
 #include "image/AddressRange.h"
 
 #include <cstdint>
@@ -68,9 +69,10 @@ public:
 
     // Writes the ranges of the bound image to path (ranges stop at the first pair that ends
     // the list or names an address outside the image). The file is written under a
-    // temporary name in the same folder and renamed over path only when complete, so a
-    // failed save keeps the previous file and leaves nothing behind. Shows the message of
-    // a non-zero code. Result: Ok, FileOpen or FileAccess.
+    // temporary name in the same folder, synced to the disk and renamed over path only when
+    // complete, so a failed save keeps the previous file and leaves nothing behind. Shows
+    // the message of a non-zero code. Result: Ok, FileOpen (the file cannot be made or
+    // replaced) or FileAccess (writing, syncing or renaming it failed).
     [[nodiscard]] cmcIcfResult WriteCloneFile(const std::string& path, const AddressRangeList& ranges);
     // Reads path into the bound image; with ranges, the coverage test is the last step.
     // Any failure restores the image as it was. Shows the message of a non-zero code.
@@ -87,7 +89,9 @@ public:
 
     // For tests: the writer fails as on a full disk once the file would grow beyond this
     // many bytes; negative means no limit.
-    void SetWriteLimitForTests(std::int64_t bytes) { writeLimit_ = bytes; }
+    void SetWriteLimitForTests(std::int64_t bytes) { saveFaults_.writeLimit = bytes; }
+    // For tests: saves fail at this step of the durable save (None: they do not).
+    void SetSaveFailureForTests(cmcDurableStep step) { saveFaults_.failAt = step; }
 
 private:
     [[nodiscard]] cmcIcfResult writeFile(const std::string& path, const AddressRangeList& ranges) const;
@@ -107,5 +111,5 @@ private:
     // One bit per image address: address a is bit (a mod 8) of byte a / 8.
     std::vector<std::uint8_t> expected_;
     std::vector<std::uint8_t> loaded_;
-    std::int64_t writeLimit_ = -1;
+    cmcDurableFaults saveFaults_;
 };

@@ -1,9 +1,10 @@
 #include "platform/cmcIniSettingsStore.h"
 
+#include "base/cmcDurableFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <string_view>
@@ -305,11 +306,10 @@ bool cmcIniSettingsStore::Flush()
         QFile::remove(bad);
         QFile::copy(filePath_, bad);
     }
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QByteArray text = Serialise();
-    if (file.write(text) != text.size() || !file.commit())
+    if (cmcSaveFileDurably(QFile::encodeName(filePath_).toStdString(),
+                           std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                           saveFaults_) != cmcDurableStep::None)
         return false;
     problems_.clear();
     dirty_ = false;

@@ -10,7 +10,9 @@
 // A section names the root ("CurrentUser" or "LocalMachine") and the key path. Value names
 // and texts are always quoted (\\ \" \n \r \t and \xHH escapes), integers never are, so a
 // text can never be taken for an integer. Everything is kept in memory; Flush replaces the
-// file atomically, so an interrupted save leaves the previous file whole.
+// file atomically and syncs it to the disk, so an interrupted save leaves the previous file
+// whole.
+#include "base/cmcDurableFile.h"
 #include "base/cmcSettingsStore.h"
 
 #include <QByteArray>
@@ -51,6 +53,9 @@ public:
     // The file's text for the store's contents; Flush writes exactly this.
     [[nodiscard]] QByteArray Serialise() const;
 
+    // For tests: Flush fails at this step of the durable save (None: it does not).
+    void SetSaveFailureForTests(cmcDurableStep step) { saveFaults_.failAt = step; }
+
 private:
     using Value = std::variant<std::int32_t, std::string>;
     using Key = std::pair<cmcSettingsRoot, std::string>;
@@ -65,4 +70,5 @@ private:
     std::vector<std::string> problems_;
     bool readable_ = true;
     bool dirty_ = false;
+    cmcDurableFaults saveFaults_;
 };

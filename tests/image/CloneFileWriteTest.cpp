@@ -1,5 +1,5 @@
 // Writing clone files: the exact layout, byte-identical round trips, and a save that fails
-// keeping the previous file and leaving nothing behind.
+// (at any step, or on a full disk) keeping the previous file and leaving nothing behind.
 #include "CloneFileFixtures.h"
 
 #include "base/cmcGTex.h"
@@ -181,6 +181,52 @@ TEST_F(CloneFileWrite, FailedSaveKeepsThePreviousFile)
     file_.SetWriteLimitForTests(fullSize);
     EXPECT_EQ(file_.WriteCloneFile(path_, RadioMemoryRanges()), cmcIcfResult::Ok);
     EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(path_)), fullSize);
+}
+
+// A save interrupted at any step of the durable save keeps the previous file (or creates
+// none), leaves no temporary file and reports its code once.
+TEST_F(CloneFileWrite, SaveInterruptedAtEachStepKeepsThePreviousFile)
+{
+    const std::string previous = "88260000\r\n#Comment=previous\r\n#MapRev=1\r\n";
+    const struct {
+        cmcDurableStep step;
+        cmcIcfResult code;
+        const char* key;
+    } cases[] = {
+        {cmcDurableStep::Create, cmcIcfResult::FileOpen, "GI_Mess_FileErr_FileOpen"},
+        {cmcDurableStep::Write, cmcIcfResult::FileAccess, "GI_Mess_FileErr_FileAccess"},
+        {cmcDurableStep::Flush, cmcIcfResult::FileAccess, "GI_Mess_FileErr_FileAccess"},
+        {cmcDurableStep::Sync, cmcIcfResult::FileAccess, "GI_Mess_FileErr_FileAccess"},
+        {cmcDurableStep::Rename, cmcIcfResult::FileAccess, "GI_Mess_FileErr_FileAccess"},
+    };
+    for (const auto& c : cases) {
+        for (const bool existing : {true, false}) {
+            SCOPED_TRACE(std::string(c.key) + (existing ? ", replacing" : ", new file"));
+            fs::remove(path_);
+            if (existing)
+                WriteBytes(path_, previous);
+            responder_.ClearBoxes();
+            file_.SetSaveFailureForTests(c.step);
+            EXPECT_EQ(file_.WriteCloneFile(path_, RadioMemoryRanges()), c.code);
+            if (existing) {
+                EXPECT_EQ(ReadBytes(path_), previous);
+                EXPECT_EQ(folder_.Entries(), std::vector<std::string>{"radio.icf"});
+            } else {
+                EXPECT_TRUE(folder_.Entries().empty());
+            }
+            ASSERT_EQ(responder_.Boxes().size(), 1u);
+            EXPECT_EQ(responder_.Boxes()[0].text, MainText().GetMultiLineText("GI_Mess_FileErr_Headline") +
+                                                      "\n\n" + MainText().GetMultiLineText(c.key));
+        }
+    }
+
+    // Without the fault the same save goes through.
+    file_.SetSaveFailureForTests(cmcDurableStep::None);
+    responder_.ClearBoxes();
+    EXPECT_EQ(file_.WriteCloneFile(path_, RadioMemoryRanges()), cmcIcfResult::Ok);
+    EXPECT_EQ(ReadBytes(path_).substr(0, 8), "88260000");
+    EXPECT_GT(ReadBytes(path_).size(), previous.size());
+    EXPECT_TRUE(responder_.Boxes().empty());
 }
 
 TEST_F(CloneFileWrite, TargetsThatCannotBeWritten)

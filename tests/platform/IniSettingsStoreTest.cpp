@@ -223,6 +223,34 @@ TEST(IniSettingsStoreTest, UnreadableFileIsNeverReplacedAndUnwritableFolderFails
     EXPECT_EQ(readFile(plainFile), "x");
 }
 
+// A save interrupted at any step keeps the previous file whole and fails; the changes
+// stay in memory and the next save writes them.
+TEST(IniSettingsStoreTest, SaveInterruptedAtEachStepKeepsThePreviousFile)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("torvane.ini"));
+    {
+        cmcIniSettingsStore first(path);
+        ASSERT_TRUE(first.WriteInteger(user, global, "BBT", 1));
+        ASSERT_TRUE(first.Flush());
+    }
+    const QByteArray previous = readFile(path);
+    cmcIniSettingsStore store(path);
+    ASSERT_TRUE(store.WriteInteger(user, global, "BBT", 2));
+    for (const cmcDurableStep step : {cmcDurableStep::Create, cmcDurableStep::Write, cmcDurableStep::Flush,
+                                      cmcDurableStep::Sync, cmcDurableStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        store.SetSaveFailureForTests(step);
+        EXPECT_FALSE(store.Flush());
+        EXPECT_EQ(readFile(path), previous);
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("torvane.ini")});
+    }
+    store.SetSaveFailureForTests(cmcDurableStep::None);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(cmcIniSettingsStore(path).ReadInteger(user, global, "BBT"), 2);
+}
+
 TEST(IniSettingsStoreTest, KeyPathWithALineBreakIsRefused)
 {
     QTemporaryDir folder;
