@@ -9,14 +9,11 @@
 #include "base/cmcScriptedResponder.h"
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
-#include "cells/clDispatchTable.h"
 #include "cells/clLogic.h"
-#include "cells/cmcFCache.h"
 #include "cells/ctCategory.h"
 #include "cells/datRecordLayout.h"
 #include "cells/datSettingsMap.h"
-#include "cells/indActiveCell.h"
-#include "cli/CliCellHost.h"
+#include "cli/CliCellDesk.h"
 #include "cli/CliCommands.h"
 #include "cli/CliPageIndex.h"
 #include "cli/CliScreen.h"
@@ -25,7 +22,6 @@
 #include "image/cmcEeprom.h"
 
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -34,308 +30,12 @@
 
 namespace {
 
-struct CellRef {
-    std::string spec; // as written
-    int category = ctNoCategory;
-    int logic = clNoLogic;
-    int arg = 0;
-};
-
-struct Assignment {
-    CellRef cell;
-    std::string text;
-};
-
 void complain(const std::string& text)
 {
     std::fprintf(stderr, "torvane-cli: %s\n", text.c_str());
 }
 
-std::optional<int> parseInt(std::string_view text)
-{
-    if (text.empty() || text.size() > 9)
-        return std::nullopt;
-    std::size_t i = text[0] == '-' ? 1 : 0;
-    if (i == text.size())
-        return std::nullopt;
-    for (std::size_t k = i; k < text.size(); ++k) {
-        if (!std::isdigit(static_cast<unsigned char>(text[k])))
-            return std::nullopt;
-    }
-    return std::atoi(std::string(text).c_str());
-}
-
-// "[CT_Name.]CL_Name[[arg]]", checked against the tables and the places the cell can address.
-std::optional<CellRef> parseCell(std::string_view spec, std::string& error)
-{
-    CellRef cell;
-    cell.spec = spec;
-    std::string_view rest = spec;
-    const std::size_t bracket = rest.find('[');
-    const std::size_t dot = rest.find('.');
-    if (dot != std::string_view::npos && dot < bracket) {
-        const std::string_view category = rest.substr(0, dot);
-        cell.category = ctCategoryIndex(category);
-        if (cell.category < 0) {
-            error = Format("unknown category '%s'", std::string(category).c_str());
-            return std::nullopt;
-        }
-        rest.remove_prefix(dot + 1);
-    }
-    const std::size_t open = rest.find('[');
-    const std::string_view name = rest.substr(0, open);
-    cell.logic = clLogicIndex(name);
-    if (cell.logic < 0) {
-        error = Format("unknown cell '%s'", std::string(name).c_str());
-        return std::nullopt;
-    }
-    if (open != std::string_view::npos) {
-        const std::size_t close = rest.find(']', open);
-        const std::optional<int> arg =
-            close == rest.size() - 1 ? parseInt(rest.substr(open + 1, close - open - 1)) : std::nullopt;
-        if (!arg) {
-            error = Format("the argument of '%s' is not a number in brackets", std::string(spec).c_str());
-            return std::nullopt;
-        }
-        cell.arg = *arg;
-    }
-    // The record or the setting element the argument selects must exist.
-    const int kind = ctRecordKind(cell.category);
-    int elements = 1;
-    if (kind != 0)
-        elements = datSlotsOf(kind);
-    else if (const datSettingDef* row = datFindSetting(cell.logic))
-        elements = datSettingElements(*row);
-    else
-        elements = cell.arg + 1; // cells without a record or a place take any argument
-    if (cell.arg < 0 || cell.arg >= elements) {
-        error =
-            Format("'%s' addresses no record or element (0 to %d)", std::string(spec).c_str(), elements - 1);
-        return std::nullopt;
-    }
-    return cell;
-}
-
-std::optional<Assignment> parseAssignment(std::string_view text, std::string& error)
-{
-    const std::size_t equals = text.find('=');
-    if (equals == std::string_view::npos) {
-        error = Format("'%s' is not CELL=TEXT", std::string(text).c_str());
-        return std::nullopt;
-    }
-    std::optional<CellRef> cell = parseCell(text.substr(0, equals), error);
-    if (!cell)
-        return std::nullopt;
-    return Assignment{*cell, CliUnescapeText(text.substr(equals + 1))};
-}
-
-// The cells of one document and what a user does to them.
-class CellDesk {
-public:
-    explicit CellDesk(indDocument& document) : host_(document) {}
-
-    struct Drawn {
-        std::string text;
-        bool error = false;
-        bool warning = false;
-    };
-
-    Drawn draw(const CellRef& ref)
-    {
-        cmcCellObj cell = cellOf(ref);
-        cmcCellCapsule capsule;
-        capsule.cell = &cell;
-        capsule.drawing = true;
-        indActiveCell(host_).run(capsule);
-        return {capsule.output, capsule.IsError(), capsule.IsWarning()};
-    }
-
-    // Enter on the cell (following the sheet's redirects), then the answer to whatever
-    // opened. The refusal, or none when the cell now shows the value.
-    std::optional<std::string> assign(const Assignment& a)
-    {
-        (void)host_.TakePopup();
-        (void)host_.TakeRefusals();
-        if (clHandlerOf(a.cell.logic) == nullptr)
-            return std::string("the cell has no behaviour");
-        const std::string before = draw(a.cell).text;
-        // A cell that already shows the value has nothing to change.
-        if (TrimBlanks(before) == TrimBlanks(a.text))
-            return std::nullopt;
-        fallbackReason_.reset();
-        choseCurrent_ = false;
-
-        cmcCellObj cell = cellOf(a.cell);
-        int key = cmcKey::Enter;
-        int result = cmcRunResult::Done;
-        for (int hop = 0; hop < 4; ++hop) {
-            cmcCellCapsule capsule = eventCapsule(cell);
-            capsule.key = key;
-            result = indActiveCell(host_).run(capsule);
-            const auto& r = capsule.redirect;
-            if (r[0] == 0 || r[4] == 0)
-                break;
-            cell.category = r[1];
-            cell.logic = r[2];
-            cell.arg = r[3];
-            key = r[4];
-        }
-        std::optional<std::string> refused;
-        if (result == cmcRunResult::StartEditor)
-            refused = typeText(cell, a.text);
-        else if (result == cmcRunResult::PopupOpened)
-            refused = answerPopup(cell, a.text);
-        else
-            refused = "the cell opens nothing to type into or choose from";
-
-        const std::vector<std::string> boxes = host_.TakeRefusals();
-        if (!boxes.empty()) {
-            std::string text;
-            for (const std::string& box : boxes)
-                text += (text.empty() ? "" : " / ") + CliEscapeText(box);
-            return text;
-        }
-        if (refused)
-            return refused;
-        const std::string after = draw(a.cell).text;
-        if (after == before && TrimBlanks(after) != TrimBlanks(a.text) && !choseCurrent_)
-            return fallbackReason_.value_or("the cell kept its value");
-        return std::nullopt;
-    }
-
-private:
-    static cmcCellObj cellOf(const CellRef& ref)
-    {
-        cmcCellObj cell;
-        cell.category = ref.category;
-        cell.logic = ref.logic;
-        cell.arg = ref.arg;
-        return cell;
-    }
-
-    cmcCellCapsule eventCapsule(cmcCellObj& cell)
-    {
-        cmcCellCapsule capsule;
-        capsule.cell = &cell;
-        capsule.eventSource = &eventTag_;
-        return capsule;
-    }
-
-    std::optional<std::string> typeText(cmcCellObj& cell, const std::string& text)
-    {
-        cmcCellCapsule capsule = eventCapsule(cell);
-        capsule.op = cmcCellCapsule::OpSetInput;
-        capsule.input = text;
-        indActiveCell(host_).run(capsule);
-        return std::nullopt;
-    }
-
-    // A popup's result comes back as a run with op 2 and a source cell carrying the
-    // popup's Flex code and the chosen value (the bit field, text and character editors
-    // hand their result over in input).
-    std::optional<std::string> choose(cmcCellObj& cell, int flex, int value, const std::string& input)
-    {
-        cmcCellObj chosen;
-        chosen.logic = flex;
-        chosen.arg = value;
-        cmcCellCapsule source;
-        source.cell = &chosen;
-        cmcCellCapsule capsule = eventCapsule(cell);
-        capsule.op = cmcCellCapsule::OpPopupChoice;
-        capsule.source = &source;
-        capsule.input = input;
-        indActiveCell(host_).run(capsule);
-        return std::nullopt;
-    }
-
-    std::optional<std::string> answerPopup(cmcCellObj& cell, const std::string& text)
-    {
-        const CliPopup popup = host_.TakePopup();
-        switch (popup.kind) {
-        case CliPopup::Kind::Selection:
-        case CliPopup::Kind::ModelSelection: {
-            if (const std::optional<int> value = itemOf(popup, text)) {
-                choseCurrent_ = *value == popup.current;
-                return choose(cell, popup.flex, *value, {});
-            }
-            // No item has that label: the user types the value into the cell instead (the
-            // cells whose popup lists entries by another text take their value typed).
-            fallbackReason_ = Format("no item '%s' in %s", CliEscapeText(text).c_str(), popup.list.c_str());
-            return typeText(cell, text);
-        }
-        case CliPopup::Kind::BitField: {
-            const std::optional<unsigned> bits = bitSetOf(popup, text);
-            if (!bits)
-                return Format("'%s' is not a bit set", CliEscapeText(text).c_str());
-            choseCurrent_ = static_cast<int>(*bits) == popup.current;
-            return choose(cell, clIndex(clLogic::Flex0), 0, std::to_string(*bits));
-        }
-        case CliPopup::Kind::Text:
-            return choose(cell, clIndex(clLogic::Flex0), 0, text);
-        case CliPopup::Kind::CharacterEditor:
-            if (text.find_first_not_of("01") != std::string::npos)
-                return "a character is written as '0' and '1', row by row";
-            return choose(cell, clIndex(clLogic::Flex0), 0, text);
-        case CliPopup::Kind::None:
-            break;
-        }
-        return "the cell opened nothing";
-    }
-
-    // The item whose label is text, or "#N": the item of value N.
-    static std::optional<int> itemOf(const CliPopup& popup, const std::string& text)
-    {
-        const bool hasList = MainText().HasKey(popup.list + "_Cells");
-        const cmcFCacheRecord* list = hasList ? &SelectionLabels().Build(popup.list, popup.flex) : nullptr;
-        if (text.size() > 1 && text[0] == '#') {
-            const std::optional<int> value = parseInt(std::string_view(text).substr(1));
-            if (!value)
-                return std::nullopt;
-            if (list == nullptr)
-                return popup.kind == CliPopup::Kind::ModelSelection ? value : std::nullopt;
-            for (const cmcFCacheItem& item : list->byValue) {
-                if (item.value == *value)
-                    return value;
-            }
-            return std::nullopt;
-        }
-        if (list == nullptr)
-            return std::nullopt;
-        for (const auto& same :
-             {+[](const std::string&a, const std::string&b) { return a == b; },
-              +[](const std::string&a, const std::string&b) { return TrimBlanks(a) == TrimBlanks(b); }}) {
-            for (const cmcFCacheItem& item : list->byValue) {
-                if (same(item.label, text))
-                    return item.value;
-            }
-        }
-        return std::nullopt;
-    }
-
-    // A decimal bit set, or the cell's own display: one character per position, '_' clear.
-    static std::optional<unsigned> bitSetOf(const CliPopup& popup, const std::string& text)
-    {
-        const std::string typed = TrimBlanks(text);
-        if (!typed.empty() && typed.find_first_not_of("0123456789") == std::string::npos && typed.size() <= 9)
-            return static_cast<unsigned>(std::strtoul(typed.c_str(), nullptr, 10));
-        const int count = popup.last - popup.first + 1;
-        if (count <= 0 || static_cast<int>(typed.size()) != count)
-            return std::nullopt;
-        unsigned bits = 0;
-        for (int i = 0; i < count; ++i) {
-            if (typed[static_cast<std::size_t>(i)] != '_')
-                bits |= 1u << (count - 1 - i);
-        }
-        return bits;
-    }
-
-    CliCellHost host_;
-    int eventTag_ = 0;                          // any address marks a run as an interactive event
-    std::optional<std::string> fallbackReason_; // why the value was typed instead of chosen
-    bool choseCurrent_ = false;                 // the answer was the popup's current value
-};
-
-std::string markedText(const CellDesk::Drawn& drawn)
+std::string markedText(const CliCellDesk::Drawn& drawn)
 {
     std::string line = CliEscapeText(drawn.text);
     if (drawn.error)
@@ -347,7 +47,7 @@ std::string markedText(const CellDesk::Drawn& drawn)
 
 // A settings line: the cell, its text, and where the program shows it, the page (its tree
 // caption) and the label on the cell's row; both empty when no page holds the cell.
-std::string settingsLine(const CellRef& cell, const std::string& text, const CliPageIndex& pages)
+std::string settingsLine(const CliCellRef& cell, const std::string& text, const CliPageIndex& pages)
 {
     const datSettingDef* row = datFindSetting(cell.logic);
     const bool oneElement = row == nullptr || datSettingElements(*row) == 1;
@@ -368,12 +68,12 @@ int openFile(CliSession& session, const std::string& path)
 
 // Runs the assignments; when every one was taken, saves to out and prints the new texts
 // (as settings lines when listed is set).
-int applyAll(CliSession& session, const std::vector<Assignment>& assignments, const std::string& out,
+int applyAll(CliSession& session, const std::vector<CliAssignment>& assignments, const std::string& out,
              bool listed)
 {
-    CellDesk desk(session.Document());
-    std::vector<const Assignment*> pending;
-    for (const Assignment& a : assignments)
+    CliCellDesk desk(session.Document());
+    std::vector<const CliAssignment*> pending;
+    for (const CliAssignment& a : assignments)
         pending.push_back(&a);
     // A settings list may hold a setting whose range depends on one listed after it (a
     // lower limit above the old upper one): the refused lines get further passes, quietly,
@@ -381,8 +81,8 @@ int applyAll(CliSession& session, const std::vector<Assignment>& assignments, co
     if (listed) {
         while (!pending.empty()) {
             cmcScriptedResponder quiet;
-            std::vector<const Assignment*> refusedNow;
-            for (const Assignment* a : pending)
+            std::vector<const CliAssignment*> refusedNow;
+            for (const CliAssignment* a : pending)
                 if (desk.assign(*a))
                     refusedNow.push_back(a);
             if (refusedNow.size() == pending.size())
@@ -391,7 +91,7 @@ int applyAll(CliSession& session, const std::vector<Assignment>& assignments, co
         }
     }
     bool refused = false;
-    for (const Assignment* a : pending) {
+    for (const CliAssignment* a : pending) {
         if (const std::optional<std::string> refusal = desk.assign(*a)) {
             complain(a->cell.spec + "=" + CliEscapeText(a->text) + ": " + *refusal);
             refused = true;
@@ -408,8 +108,8 @@ int applyAll(CliSession& session, const std::vector<Assignment>& assignments, co
         screen = std::make_unique<CliScreen>();
         pages = std::make_unique<CliPageIndex>(session.Document(), MainText());
     }
-    for (const Assignment& a : assignments) {
-        const CellDesk::Drawn drawn = desk.draw(a.cell);
+    for (const CliAssignment& a : assignments) {
+        const CliCellDesk::Drawn drawn = desk.draw(a.cell);
         if (listed)
             std::printf("%s\n", settingsLine(a.cell, drawn.text, *pages).c_str());
         else
@@ -437,10 +137,10 @@ bool takeOutput(std::vector<std::string>& arguments, std::string& out)
 
 int get(CliSession& session, const std::vector<std::string>& arguments)
 {
-    std::vector<CellRef> cells;
+    std::vector<CliCellRef> cells;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string error;
-        std::optional<CellRef> cell = parseCell(arguments[i], error);
+        std::optional<CliCellRef> cell = CliParseCell(arguments[i], error);
         if (!cell) {
             complain(error);
             return cliUsage;
@@ -449,8 +149,8 @@ int get(CliSession& session, const std::vector<std::string>& arguments)
     }
     if (const int opened = openFile(session, arguments[0]); opened != 0)
         return opened;
-    CellDesk desk(session.Document());
-    for (const CellRef& cell : cells)
+    CliCellDesk desk(session.Document());
+    for (const CliCellRef& cell : cells)
         std::printf("%s\n", markedText(desk.draw(cell)).c_str());
     return cliOk;
 }
@@ -463,10 +163,10 @@ int set(CliSession& session, const std::vector<std::string>& given)
         complain("set FILE CELL=TEXT... [-o OUT]");
         return cliUsage;
     }
-    std::vector<Assignment> assignments;
+    std::vector<CliAssignment> assignments;
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         std::string error;
-        std::optional<Assignment> a = parseAssignment(arguments[i], error);
+        std::optional<CliAssignment> a = CliParseAssignment(arguments[i], error);
         if (!a) {
             complain(error);
             return cliUsage;
@@ -479,16 +179,16 @@ int set(CliSession& session, const std::vector<std::string>& given)
 }
 
 // Every kind-0 setting of the map, in map order; array logics once per element.
-std::vector<CellRef> settingCells()
+std::vector<CliCellRef> settingCells()
 {
-    std::vector<CellRef> cells;
+    std::vector<CliCellRef> cells;
     for (const datSettingDef& row : datSettingsMap()) {
         const int elements = datSettingElements(row);
         for (clLogic logic : {row.logic, row.logic2}) {
             if (logic == clLogic::Count_)
                 continue;
             for (int n = 0; n < elements; ++n) {
-                CellRef cell;
+                CliCellRef cell;
                 cell.logic = clIndex(logic);
                 cell.arg = n;
                 cell.spec = std::string(clLogicName(cell.logic)) + (elements > 1 ? Format("[%d]", n) : "");
@@ -502,30 +202,27 @@ std::vector<CellRef> settingCells()
 // A settings list: "CELL<TAB>TEXT" lines, optionally followed by more tab-separated fields
 // (the page and label of the tool's own listing), which are not read; empty lines are
 // skipped.
-std::optional<std::vector<Assignment>> readSettingsList(const std::string& path)
+std::optional<std::vector<CliAssignment>> readSettingsList(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         complain(Format("cannot read '%s'", path.c_str()));
         return std::nullopt;
     }
-    std::vector<Assignment> assignments;
+    std::vector<CliAssignment> assignments;
     std::string line;
     for (int number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         if (line.empty())
             continue;
-        const std::size_t tab = line.find('\t');
         std::string error;
-        std::optional<CellRef> cell =
-            tab == std::string::npos ? std::nullopt : parseCell(std::string_view(line).substr(0, tab), error);
-        if (!cell) {
-            complain(Format("%s:%d: ", path.c_str(), number) + (error.empty() ? "not CELL<TAB>TEXT" : error));
+        std::optional<CliAssignment> assignment = CliParseSettingsLine(line, error);
+        if (!assignment) {
+            complain(Format("%s:%d: ", path.c_str(), number) + error);
             return std::nullopt;
         }
-        const std::string_view fields = std::string_view(line).substr(tab + 1);
-        assignments.push_back({*cell, CliUnescapeText(fields.substr(0, fields.find('\t')))});
+        assignments.push_back(std::move(*assignment));
     }
     return assignments;
 }
@@ -543,8 +240,8 @@ int settings(CliSession& session, const std::vector<std::string>& given)
             return opened;
         const CliScreen screen;
         const CliPageIndex pages(session.Document(), MainText());
-        CellDesk desk(session.Document());
-        for (const CellRef& cell : settingCells())
+        CliCellDesk desk(session.Document());
+        for (const CliCellRef& cell : settingCells())
             std::printf("%s\n", settingsLine(cell, desk.draw(cell).text, pages).c_str());
         return cliOk;
     }
@@ -552,7 +249,7 @@ int settings(CliSession& session, const std::vector<std::string>& given)
         complain("settings FILE [--apply LISTFILE [-o OUT]]");
         return cliUsage;
     }
-    const std::optional<std::vector<Assignment>> assignments = readSettingsList(arguments[2]);
+    const std::optional<std::vector<CliAssignment>> assignments = readSettingsList(arguments[2]);
     if (!assignments)
         return cliUsage;
     if (const int opened = openFile(session, arguments[0]); opened != 0)
