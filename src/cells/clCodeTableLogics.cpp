@@ -19,6 +19,8 @@
 #include "cells/cmcCodecs.h"
 #include "cells/datCh.h"
 #include "cells/datRecordKind.h"
+#include "cells/indDocument.h"
+#include "cells/indGlyphGeometry.h"
 #include "image/cmcEeprom.h"
 
 #include <algorithm>
@@ -86,14 +88,16 @@ bool recordOf(clRun& run, int kind)
     return false;
 }
 
-// CL_CEdit: the 12 x 16 dot matrix of a user character, edited in the character editor.
+// CL_CEdit: a user character, edited in the character editor at the glyph size of the
+// LCD font size in effect.
 void userCharacter(clRun& run)
 {
     if (!recordOf(run, datKindUserChar))
         return;
+    const indGlyphGeometry glyph = indGlyphGeometry::Of(run.host.Document().LcdFontSize());
     const std::string stored = run.record.Text(F::UcDots);
     std::vector<std::uint8_t> dots(stored.begin(), stored.end());
-    if (editBits(run.Codec(), dots, 12, 16)) {
+    if (editBits(run.Codec(), dots, glyph.width, glyph.height)) {
         run.record.SetText(F::UcDots, std::string(dots.begin(), dots.end()));
         run.record.store();
     }

@@ -31,6 +31,17 @@ std::uint32_t PositionBit(int position, int last)
 {
     return 1u << (last - position);
 }
+
+// Where dot (x, y) of a user character lies in its record.
+struct DotPlace {
+    std::size_t byte;
+    std::uint8_t mask;
+};
+DotPlace PlaceOfDot(int x, int y)
+{
+    return {static_cast<std::size_t>(cmcDotsFirstByte + x * cmcDotsBytesPerColumn + y / 8),
+            static_cast<std::uint8_t>(1U << (y % 8))};
+}
 } // namespace
 
 bool editFlagString(const cmcCodecContext& c, std::uint32_t& bits, int first, int last, int labelStyle)
@@ -78,12 +89,11 @@ bool editFlagString(const cmcCodecContext& c, std::uint32_t& bits, int first, in
 
 std::string cmcDotsText(std::span<const std::uint8_t> dots, int width, int height)
 {
-    const int perColumn = (height + 7) / 8;
     std::string text;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const auto index = static_cast<std::size_t>(x * perColumn + y / 8);
-            const bool set = index < dots.size() && (dots[index] & (0x80 >> (y % 8))) != 0;
+            const DotPlace at = PlaceOfDot(x, y);
+            const bool set = at.byte < dots.size() && (dots[at.byte] & at.mask) != 0;
             text.push_back(set ? '1' : '0');
         }
     }
@@ -93,19 +103,22 @@ std::string cmcDotsText(std::span<const std::uint8_t> dots, int width, int heigh
 bool editBits(const cmcCodecContext& c, std::span<std::uint8_t> dots, int width, int height)
 {
     cmcCellCapsule& cap = c.capsule;
-    const int perColumn = (height + 7) / 8;
     Show(c, "");
     if (IsChoiceOf(c, clIndex(clLogic::Flex0))) {
         const std::string& text = cap.input;
         if (text.find_first_not_of("01") != std::string::npos)
             return false;
-        std::fill(dots.begin(), dots.end(), std::uint8_t{0});
-        for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(width * height); ++i) {
-            const int x = static_cast<int>(i) % width;
-            const int y = static_cast<int>(i) / width;
-            const auto index = static_cast<std::size_t>(x * perColumn + y / 8);
-            if (text[i] == '1' && index < dots.size())
-                dots[index] = static_cast<std::uint8_t>(dots[index] | (0x80 >> (y % 8)));
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const DotPlace at = PlaceOfDot(x, y);
+                if (at.byte >= dots.size())
+                    continue;
+                const auto i = static_cast<std::size_t>(x + y * width);
+                if (i < text.size() && text[i] == '1')
+                    dots[at.byte] = static_cast<std::uint8_t>(dots[at.byte] | at.mask);
+                else
+                    dots[at.byte] = static_cast<std::uint8_t>(dots[at.byte] & ~at.mask);
+            }
         }
         return true;
     }

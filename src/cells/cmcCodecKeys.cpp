@@ -97,6 +97,11 @@ bool cmcKeyIsShifted(int logic)
            logic <= clIndex(clLogic::CL_KDisp_Key_Shift_Common);
 }
 
+const std::string& cmcKeyListOf(int slot)
+{
+    return slot == cmcDialSlot ? DialList : KeyList;
+}
+
 bool editKeyFunction(const cmcCodecContext& c, cmcEeprom& image, int slot, bool shifted, int& repaint)
 {
     cmcCellCapsule& cap = c.capsule;
@@ -106,7 +111,7 @@ bool editKeyFunction(const cmcCodecContext& c, cmcEeprom& image, int slot, bool 
     }
     const int normalPlace = cmcKeyNormalPlace + slot;
     const int place = (shifted ? cmcKeyShiftedPlace : cmcKeyNormalPlace) + slot;
-    const std::string& list = slot == cmcDialSlot ? DialList : KeyList;
+    const std::string& list = cmcKeyListOf(slot);
     const int flex = clIndex(clLogic::FlexMark);
     const int before = image.GetByte(place);
     const bool blocked = shifted && image.GetByte(normalPlace) == cmcKeyShiftCode;

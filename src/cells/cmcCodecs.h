@@ -244,12 +244,18 @@ bool editFiveTone(const cmcCodecContext& c, std::span<std::uint8_t> packed, int 
 // opens the bit-field popup, whose result carries the set as a decimal number in input.
 bool editFlagString(const cmcCodecContext& c, std::uint32_t& bits, int first, int last, int labelStyle);
 
-// A width x height dot matrix stored column by column: column x holds (height + 7) / 8
-// bytes, row y is bit 7 - y % 8 of byte x * ((height + 7) / 8) + y / 8. Enter opens the
-// character editor; its result is a text of '0' and '1', row by row. The cell's output is
-// empty (the sheet paints the matrix).
+// The dot matrix of a user character record (24 bytes): the glyph's columns sit three
+// bytes apart from byte 6 on, and row y of column x is bit y % 8 of byte 6 + 3 x + y / 8.
+// Both font heights share this layout: the short font's 15 rows end in bit 6 of a column's
+// second byte, so what a write with the short font clears (bit 7 of the second byte and the
+// third byte) lies below them and a drawing never moves when the font size changes. Enter opens the character editor on the width x height dots; its
+// result, a text of '0' and '1' row by row (missing characters count as '0'), sets the
+// dots of that area and leaves every other bit of the record alone; a text holding any
+// other character changes nothing. The cell's output is empty (the sheet paints the matrix).
+inline constexpr int cmcDotsFirstByte = 6;
+inline constexpr int cmcDotsBytesPerColumn = 3;
 bool editBits(const cmcCodecContext& c, std::span<std::uint8_t> dots, int width, int height);
-// The dots as the character editor takes them: '0'/'1' row by row.
+// The dots of the width x height area as the character editor takes them: '0'/'1' row by row.
 [[nodiscard]] std::string cmcDotsText(std::span<const std::uint8_t> dots, int width, int height);
 
 // A channel's status bits (datCh status): "A" (bit 0), "B" (bit 1), "E" (bit 2 set, bit 3
@@ -275,6 +281,9 @@ inline constexpr std::uint8_t cmcKeyDigitalCode = 'S';
 [[nodiscard]] int cmcKeySlotOf(int logic, int arg);
 // Whether logic is one of the shifted key assignments (CL_KDisp_Key_Shift_).
 [[nodiscard]] bool cmcKeyIsShifted(int logic);
+// The selection list a key slot's function is chosen from (FlexMark items): the dial list
+// for the dial slot, the key list for every other slot.
+[[nodiscard]] const std::string& cmcKeyListOf(int slot);
 
 // The function code of key slot (normal or shifted assignment) in image, edited on the
 // marked list of keys (dial list for slot 10) and written to image by the codec itself:

@@ -2,8 +2,10 @@
 
 #include "platform/cmcDataFolder.h"
 #include "base/cmcFatal.h"
+#include "cells/cmcCodecs.h"
 #include "cells/datCh.h"
 #include "cells/datRecordKind.h"
+#include "cells/indGlyphGeometry.h"
 #include "image/cmcEeprom.h"
 
 #include <QPainter>
@@ -130,18 +132,11 @@ int cuiRadioFont::GlyphCount() const
         std::count_if(glyphs_.begin(), glyphs_.end(), [](const auto& g) { return !g.empty(); }));
 }
 
-cuiRadioFont::Geometry cuiRadioFont::GeometryOf(int lcdFontSize)
-{
-    if (lcdFontSize == 1)
-        return {17, 2, 3};
-    return {15, 2, 1};
-}
-
 double cuiRadioFont::Paint(QPainter& painter, const QRectF& area, std::string_view bytes,
                            const Layout& layout, const QColor& colour, const cmcEeprom* image,
                            int lcdFontSize) const
 {
-    const Geometry geometry = GeometryOf(lcdFontSize);
+    const indGlyphGeometry geometry = indGlyphGeometry::Of(lcdFontSize);
     const int perLine = std::max(layout.perLine, 1);
     const int count = layout.charCount > 0 ? layout.charCount : static_cast<int>(bytes.size());
     if (count <= 0 || area.width() <= 0 || area.height() <= 0)
@@ -185,13 +180,12 @@ double cuiRadioFont::Paint(QPainter& painter, const QRectF& area, std::string_vi
         } else if (image != nullptr && code >= FirstUserCode && code < FirstUserCode + UserCodes) {
             datCh record(*image);
             record.decode(datKindUserChar, code - FirstUserCode);
-            const std::string dots = record.Text(datField::UcDots);
-            const int perColumn = (geometry.height + 7) / 8;
-            for (int x = 0; x < GlyphWidth; ++x) {
-                for (int y = 0; y < geometry.height; ++y) {
-                    const auto index = static_cast<std::size_t>(x * perColumn + y / 8);
-                    if (index < dots.size() &&
-                        (static_cast<std::uint8_t>(dots[index]) & (0x80 >> (y % 8))) != 0)
+            const std::string stored = record.Text(datField::UcDots);
+            const std::vector<std::uint8_t> dotBytes(stored.begin(), stored.end());
+            const std::string dots = cmcDotsText(dotBytes, geometry.width, geometry.height);
+            for (int y = 0; y < geometry.height; ++y) {
+                for (int x = 0; x < geometry.width; ++x) {
+                    if (dots[static_cast<std::size_t>(x + y * geometry.width)] == '1')
                         painter.fillRect(QRectF(x0 + x * dot, y0 + y * dot, dot - gap, dot - gap), colour);
                 }
             }

@@ -38,15 +38,6 @@ public:
     [[nodiscard]] int RowsPerGlyph() const { return rows_; }
     [[nodiscard]] int GlyphCount() const;
 
-    // The dot matrix geometry of the radio's characters for an LCD font size (1 or 2; other
-    // values count as 2): height in dots and the top and bottom margins.
-    struct Geometry {
-        int height = 15;
-        int top = 2;
-        int bottom = 1;
-    };
-    [[nodiscard]] static Geometry GeometryOf(int lcdFontSize);
-
     struct Layout {
         int perLine = 12;  // characters per line
         int maxLines = 1;  // lines drawn at most

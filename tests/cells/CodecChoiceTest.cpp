@@ -227,28 +227,42 @@ TEST_F(CodecChoiceTest, ChannelMarksResultsAndEvents)
 
 TEST_F(CodecChoiceTest, BitMatrixGoesToTheCharacterEditorAndBack)
 {
+    // Columns three bytes apart from byte 6, row y in bit y % 8 of the column's byte y / 8.
     std::array<std::uint8_t, 24> dots{};
-    dots[0] = 0x80; // column 0, row 0
-    dots[3] = 0x01; // column 1, row 15
+    dots[0] = 0xFF;  // before the glyph's columns: not part of the matrix
+    dots[6] = 0x01;  // column 0, row 0
+    dots[10] = 0x40; // column 1, row 14
+    dots[11] = 0x01; // column 1, row 16: below the short font's matrix
     cell.Key(cmcKey::Enter);
-    editBits(cell.Context(bed.host), dots, 12, 16);
+    editBits(cell.Context(bed.host), dots, 6, 15);
     const FakePopupRequest& editor = bed.host.LastPopup();
     ASSERT_EQ(editor.kind, FakePopupRequest::Kind::CharacterEditor);
-    ASSERT_EQ(editor.text.size(), 192u);
-    EXPECT_EQ(editor.text[0], '1');
-    EXPECT_EQ(editor.text[15 * 12 + 1], '1');
-    EXPECT_EQ(std::count(editor.text.begin(), editor.text.end(), '1'), 2);
+    EXPECT_EQ(editor.width, 6);
+    EXPECT_EQ(editor.height, 15);
+    std::string shown(6 * 15, '0');
+    shown[0] = '1';
+    shown[14 * 6 + 1] = '1';
+    EXPECT_EQ(editor.text, shown);
 
-    std::string result(192, '0');
-    result[12 * 8 + 11] = '1'; // row 8, column 11
+    // The result sets and clears the dots of the 6 x 15 area and nothing else.
+    std::string result(6 * 15, '0');
+    result[8 * 6 + 5] = '1'; // row 8, column 5
     cell.Choice(clLogic::Flex0, 0, {}, result);
-    EXPECT_TRUE(editBits(cell.Context(bed.host), dots, 12, 16));
+    EXPECT_TRUE(editBits(cell.Context(bed.host), dots, 6, 15));
     std::array<std::uint8_t, 24> expected{};
-    expected[23] = 0x80;
+    expected[0] = 0xFF;
+    expected[11] = 0x01;
+    expected[6 + 3 * 5 + 1] = 0x01;
     EXPECT_EQ(dots, expected);
-    EXPECT_EQ(cmcDotsText(dots, 12, 16), result);
-    cell.Choice(clLogic::Flex0, 0, {}, "01x");
-    EXPECT_FALSE(editBits(cell.Context(bed.host), dots, 12, 16));
+    EXPECT_EQ(cmcDotsText(dots, 6, 15), result);
+    // The tall font reaches row 16.
+    EXPECT_EQ(cmcDotsText(dots, 6, 17)[16 * 6 + 1], '1');
+
+    for (const char* bad : {"01x", "2"}) {
+        cell.Choice(clLogic::Flex0, 0, {}, bad);
+        EXPECT_FALSE(editBits(cell.Context(bed.host), dots, 6, 15)) << bad;
+        EXPECT_EQ(dots, expected) << bad;
+    }
 }
 
 TEST_F(CodecChoiceTest, KeyFunctions)

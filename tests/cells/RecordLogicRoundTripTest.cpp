@@ -5,7 +5,9 @@
 #include "RecordLogicFixture.h"
 
 #include "base/cmcText.h"
+#include "cells/cmcCodecs.h"
 #include "cells/cmcFCache.h"
+#include "cells/indModelData.h"
 
 #include <functional>
 
@@ -494,21 +496,48 @@ TEST_F(RecordLogicRoundTripTest, EveryLogicWithItsOwnHandlerSetsItsFieldOnlyAndR
     EXPECT_TRUE(boxes.Boxes().empty());
 }
 
-TEST_F(RecordLogicRoundTripTest, TheUserCharacterTakesTheEditorsDotsColumnByColumn)
+TEST_F(RecordLogicRoundTripTest, TheUserCharacterIsEditedAtTheGlyphSizeOfTheLcdFont)
 {
-    std::string dots(16 * 12, '0');
-    for (int x = 0; x < 12; ++x)
-        dots[static_cast<std::size_t>(x)] = '1';        // the top row
-    dots[static_cast<std::size_t>(15 * 12 + 11)] = '1'; // bottom right
-    EXPECT_EQ(Press(ctCategory::CT_CEdit, L::CL_CEdit, 5, cmcKey::Enter), cmcRunResult::PopupOpened);
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::CharacterEditor);
+    struct Case {
+        int lcdFontSize;
+        int height;
+    };
+    for (const Case c : {Case{1, 17}, Case{2, 15}}) {
+        bed.host.Document().SetLcdFontSize(c.lcdFontSize);
+        EXPECT_EQ(Press(ctCategory::CT_CEdit, L::CL_CEdit, 5, cmcKey::Enter), cmcRunResult::PopupOpened);
+        const FakePopupRequest& editor = bed.host.LastPopup();
+        EXPECT_EQ(editor.kind, FakePopupRequest::Kind::CharacterEditor);
+        EXPECT_EQ(editor.width, 6) << c.lcdFontSize;
+        EXPECT_EQ(editor.height, c.height) << c.lcdFontSize;
+        EXPECT_EQ(editor.text.size(), static_cast<std::size_t>(6 * c.height)) << c.lcdFontSize;
+    }
+
+    // Drawn in the tall font: the top row, the dot at the bottom right, and every ink row of
+    // column 2.
+    bed.host.Document().SetLcdFontSize(1);
+    std::string dots(6 * 17, '0');
+    for (int x = 0; x < 6; ++x)
+        dots[static_cast<std::size_t>(x)] = '1';
+    dots.back() = '1';
+    for (int y = 2; y <= 13; ++y)
+        dots[static_cast<std::size_t>(y * 6 + 2)] = '1';
     Choose(ctCategory::CT_CEdit, L::CL_CEdit, 5, L::Flex0, 0, dots);
     const std::string stored = Record(datKindUserChar, 5).Text(F::UcDots);
-    for (int x = 0; x < 12; ++x) {
-        EXPECT_EQ(static_cast<std::uint8_t>(stored[static_cast<std::size_t>(2 * x)]), 0x80) << x;
-        EXPECT_EQ(static_cast<std::uint8_t>(stored[static_cast<std::size_t>(2 * x + 1)]),
-                  x == 11 ? 0x01 : 0x00);
+    ASSERT_EQ(stored.size(), 24u);
+    for (int x = 0; x < 6; ++x) {
+        const auto column = static_cast<std::size_t>(6 + 3 * x);
+        EXPECT_EQ(static_cast<std::uint8_t>(stored[column]), x == 2 ? 0xFD : 0x01) << x;
+        EXPECT_EQ(static_cast<std::uint8_t>(stored[column + 1]), x == 2 ? 0x3F : 0x00) << x;
+        EXPECT_EQ(static_cast<std::uint8_t>(stored[column + 2]), x == 5 ? 0x01 : 0x00) << x;
     }
+
+    // Written with the short font, the bits below its 15 rows are cleared and the ink stays.
+    indRecomputeSummaryFields(bed.host.Image(), bed.host.Document().Default(), 2);
+    const std::string after = Record(datKindUserChar, 5).Text(F::UcDots);
+    const std::vector<std::uint8_t> bytes(after.begin(), after.end());
+    const std::string shortFont = dots.substr(0, 6 * 15);
+    EXPECT_EQ(cmcDotsText(bytes, 6, 15), shortFont);
+    EXPECT_EQ(cmcDotsText(bytes, 6, 17), shortFont + std::string(12, '0'));
 }
 
 } // namespace

@@ -247,21 +247,28 @@ TEST_F(CharacterEditorTest, OkSendsTheDotsRowByRowThroughTheOpeningCell)
     EXPECT_EQ(bed.host.LastCharacterEditor(), nullptr);
     EXPECT_EQ(cuiCEdit::OpenCount(), 0);
     EXPECT_TRUE(bed.Window().isEnabled());
-    // The cell lays the 64 dots out on its own matrix: only the first dot is on.
-    const std::string stored = StoredDots();
-    ASSERT_EQ(stored.size(), 24u);
-    EXPECT_EQ(static_cast<std::uint8_t>(stored[0]), 0x80);
-    for (std::size_t i = 1; i < stored.size(); ++i)
-        EXPECT_EQ(static_cast<std::uint8_t>(stored[i]), 0) << i;
+    // The cell lays the dots out on its own 6 x 15 matrix (the short font): the first dot on,
+    // the rest of the matrix off, every bit outside the matrix as it was.
+    std::string expected(24, '\xFF');
+    for (int x = 0; x < 6; ++x) {
+        expected[static_cast<std::size_t>(6 + 3 * x)] = x == 0 ? '\x01' : '\0';
+        expected[static_cast<std::size_t>(7 + 3 * x)] = '\x80';
+    }
+    EXPECT_EQ(StoredDots(), expected);
 }
 
 TEST_F(CharacterEditorTest, TheCellOpensTheEditorOnItsDotsAndTakesTheResult)
 {
-    // The top row and the bottom-right dot, column by column as the cell stores them.
+    // The top row and the bottom-right dot of the short font (columns three bytes apart from
+    // byte 6, row y in bit y % 8 of the column's byte y / 8), and bits outside its 6 x 15
+    // dots: the record's first bytes and row 16 of column 0.
     std::string bytes(24, '\0');
-    for (int x = 0; x < 12; ++x)
-        bytes[static_cast<std::size_t>(2 * x)] = '\x80';
-    bytes[23] = '\x01';
+    for (int x = 0; x < 6; ++x)
+        bytes[static_cast<std::size_t>(6 + 3 * x)] = '\x01';
+    bytes[6 + 3 * 5 + 1] = '\x40';
+    for (int i = 0; i < 6; ++i)
+        bytes[static_cast<std::size_t>(i)] = '\x5A';
+    bytes[8] = '\x01';
     datCh record(bed.Image());
     record.decode(datKindUserChar, userCharacter);
     record.SetText(datField::UcDots, bytes);
@@ -272,17 +279,24 @@ TEST_F(CharacterEditorTest, TheCellOpensTheEditorOnItsDotsAndTakesTheResult)
         capsule.key = cmcKey::Enter;
         return indActiveCell(bed.host).run(capsule, true);
     };
+    ASSERT_EQ(bed.document.LcdFontSize(), 2);
     ASSERT_EQ(enter(), cmcRunResult::PopupOpened);
     cuiCEdit* e = bed.host.LastCharacterEditor();
     ASSERT_NE(e, nullptr);
     EXPECT_FALSE(bed.Window().isEnabled());
-    EXPECT_EQ(e->Planes().Width(), 12);
-    EXPECT_EQ(e->Planes().Height(), 16);
-    std::string expected(12 * 16, '0');
-    for (int x = 0; x < 12; ++x)
+    EXPECT_EQ(e->Planes().Width(), 6);
+    EXPECT_EQ(e->Planes().Height(), 15);
+    std::string expected(6 * 15, '0');
+    for (int x = 0; x < 6; ++x)
         expected[static_cast<std::size_t>(x)] = '1';
     expected.back() = '1';
     EXPECT_EQ(e->Planes().Text(), expected);
+    // The short font's margins: the right column, the top two rows and the bottom row.
+    const QImage shown = e->GridBox().grab().toImage();
+    const QColor grey(0x80, 0x80, 0x80);
+    for (const QPoint dot : {QPoint(5, 7), QPoint(2, 1), QPoint(2, 14)})
+        EXPECT_EQ(shown.pixelColor(e->DotCentre(dot.x(), dot.y())), grey) << dot.x() << "," << dot.y();
+    EXPECT_EQ(shown.pixelColor(e->DotCentre(4, 7)), QColor(Qt::white));
 
     // Cancel leaves the image alone.
     Drag(*e, Qt::RightButton, {{0, 0}, {5, 0}});
@@ -295,13 +309,14 @@ TEST_F(CharacterEditorTest, TheCellOpensTheEditorOnItsDotsAndTakesTheResult)
     ASSERT_EQ(enter(), cmcRunResult::PopupOpened);
     e = bed.host.LastCharacterEditor();
     ASSERT_NE(e, nullptr);
-    Drag(*e, Qt::RightButton, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}});
+    Drag(*e, Qt::RightButton, {{0, 0}, {1, 0}, {2, 0}});
     Drag(*e, Qt::LeftButton, {{2, 9}});
     QTest::mouseClick(&e->OkButton(), Qt::LeftButton);
     bed.Settle();
-    for (int x = 0; x < 6; ++x)
-        bytes[static_cast<std::size_t>(2 * x)] = '\0';
-    bytes[5] = '\x40'; // column 2, second byte, row 9
+    for (int x = 0; x < 3; ++x)
+        bytes[static_cast<std::size_t>(6 + 3 * x)] = '\0';
+    bytes[6 + 3 * 2 + 1] = '\x02'; // column 2, second byte, row 9
+    bytes[8] = '\x01';             // row 16 of column 0 kept
     EXPECT_EQ(StoredDots(), bytes);
     EXPECT_TRUE(bed.Window().isEnabled());
 }
@@ -309,7 +324,7 @@ TEST_F(CharacterEditorTest, TheCellOpensTheEditorOnItsDotsAndTakesTheResult)
 TEST_F(CharacterEditorTest, ClosingTheWindowOrLosingTheOpeningSheetSendsNothing)
 {
     const std::string before = StoredDots();
-    cuiCEdit& e = Open(12, 16);
+    cuiCEdit& e = Open(6, 15);
     Drag(e, Qt::LeftButton, {{3, 3}});
     e.close(); // the window's own close button
     bed.Settle();
@@ -317,7 +332,7 @@ TEST_F(CharacterEditorTest, ClosingTheWindowOrLosingTheOpeningSheetSendsNothing)
     EXPECT_TRUE(bed.Window().isEnabled());
     EXPECT_EQ(StoredDots(), before);
 
-    cuiCEdit& again = Open(12, 16);
+    cuiCEdit& again = Open(6, 15);
     Drag(again, Qt::LeftButton, {{4, 4}});
     bed.Close(); // the sheet goes away under the editor
     bed.Settle();

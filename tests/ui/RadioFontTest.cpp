@@ -79,12 +79,13 @@ TEST(RadioFontTest, MalformedFilesAreRefusedWithTheirLine)
 TEST(RadioFontTest, AsciiAndUserCharactersArePaintedDotByDot)
 {
     UiTestBed bed;
-    // User character 0 (code 16): a diagonal from the top-left, one dot per column.
+    // User character 0 (code 16): a diagonal from the top-left, one dot per column (the
+    // columns three bytes apart from byte 6, row y in bit y of the column's first byte).
     datCh record(bed.Image());
     record.decode(datKindUserChar, 0);
     std::string dots(24, '\0');
     for (int x = 0; x < 6; ++x)
-        dots[static_cast<std::size_t>(x * 2)] = static_cast<char>(0x80 >> x);
+        dots[static_cast<std::size_t>(6 + x * 3)] = static_cast<char>(1 << x);
     record.SetText(datField::UcDots, dots);
     record.encode(datKindUserChar, 0);
 
