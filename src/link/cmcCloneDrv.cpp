@@ -23,9 +23,13 @@ bool isBcd(std::uint8_t b)
 } // namespace
 
 cmcCloneDrv::cmcCloneDrv(cmcLinkFactory& links)
-    : serial_(links.CreateSerial()), network_(links.CreateTcp()), task_(std::make_unique<cmcTask>())
+    : serial_(links.CreateSerial()), network_(links.CreateTcp()), task_(std::make_unique<cmcTask>()),
+      prompt_(std::make_unique<cmcTask>())
 {
     task_->SetHandler([this](cmcTask&) { tick(); });
+    prompt_->SetHandler([this](cmcTask&) { runPromptly(); });
+    serial_->SetActivityHandler([this] { onLinkActivity(); });
+    network_->SetActivityHandler([this] { onLinkActivity(); });
 }
 
 cmcCloneDrv::~cmcCloneDrv()
@@ -34,10 +38,16 @@ cmcCloneDrv::~cmcCloneDrv()
     // the deferred way then.
     task_->Clear();
     cmcTask::Release(std::move(task_));
-    if (serial_)
+    prompt_->Clear();
+    cmcTask::Release(std::move(prompt_));
+    if (serial_) {
+        serial_->SetActivityHandler(nullptr);
         serial_->Close();
-    if (network_)
+    }
+    if (network_) {
+        network_->SetActivityHandler(nullptr);
         network_->Close();
+    }
 }
 
 void cmcCloneDrv::SetModelWords(std::uint16_t word1, std::uint16_t word2)
@@ -171,7 +181,7 @@ cmcLink& cmcCloneDrv::activeLink()
     return *serial_;
 }
 
-void cmcCloneDrv::tick()
+void cmcCloneDrv::advance()
 {
     if (step_ != Idle)
         runStep();
@@ -179,6 +189,37 @@ void cmcCloneDrv::tick()
         result_->code = cmcCloneCode::WriteError;
         step_ = Close;
     }
+}
+
+bool cmcCloneDrv::runsPromptly() const
+{
+    // Not the wake-up script (its line settings reopen the link) nor the end, whose
+    // callback may start the next operation or destroy the driver: those stay on the tick.
+    return step_ == Connecting || (step_ >= Dispatch && step_ != Finish && step_ != Close);
+}
+
+void cmcCloneDrv::onLinkActivity()
+{
+    // The notice comes from inside the link's own event handling, where the link must not
+    // be closed: the steps run at the next turn of the event loop.
+    if (runsPromptly() && prompt_->IsStopped())
+        prompt_->SetPeriod(0);
+}
+
+void cmcCloneDrv::runPromptly()
+{
+    prompt_->SetPeriod(-1);
+    for (int i = 0; i < PromptSteps && runsPromptly(); ++i) {
+        const int before = step_;
+        advance();
+        if (step_ == before)
+            break; // waiting: the next notice or tick goes on
+    }
+}
+
+void cmcCloneDrv::tick()
+{
+    advance();
     if (step_ == Close)
         finish();
     if (step_ == Idle)

@@ -8,7 +8,10 @@
 // completion callback.
 //
 // The state machine runs one step per tick of a 10 ms cmcTask on the window thread and
-// never waits for the radio; the only busy waits are the 300 ms before a serial line is
+// never waits for the radio. During the exchange (from the dispatch on) a link's notice
+// that bytes arrived or output drained also runs it at the next turn of the event loop,
+// step after step while each moves on, so an acknowledgement is answered at once; the
+// end of an operation is always left to the tick. The only busy waits are the 300 ms before a serial line is
 // reopened with new settings, the 100 ms before its input is flushed and the 20 ms before
 // each data frame on the network link. The driver never shows a message: the clone manager
 // turns the result code into one.
@@ -44,6 +47,8 @@ public:
     static constexpr int MinDataFrame = 12;
     static constexpr int RxCompactAt = 4096;
     static constexpr int FramesPerStep = 8;
+    // Most steps one link notice runs.
+    static constexpr int PromptSteps = 16;
     static constexpr int WriteRequestAttempts = 8;
     static constexpr int AccessorySettingBytes = 13;
     static constexpr int AccessoryItems = 16;
@@ -171,6 +176,11 @@ protected:
 
 private:
     void tick();
+    // One step and the check of the serial link's write error.
+    void advance();
+    void onLinkActivity();
+    void runPromptly();
+    [[nodiscard]] bool runsPromptly() const;
     void runStep();
     void finish();
     [[nodiscard]] int timeoutFor(int step) const;
@@ -240,4 +250,5 @@ private:
     cmcTick deadline_;
     bool passwordSent_ = false;
     std::unique_ptr<cmcTask> task_;
+    std::unique_ptr<cmcTask> prompt_; // runs steps at once after a link's notice
 };

@@ -4,8 +4,10 @@
 // pieces; reads take what has arrived. The serial cable (cmcComm), the network adaptor
 // (cmcTcpClient) and the in-memory pair of the tests implement it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class cmcLink {
 public:
@@ -30,6 +32,21 @@ public:
     // Why the last Open failed, in words for the user ("" when it did not fail or the reason
     // is unknown): the device is held by another process, permission is missing, ...
     [[nodiscard]] virtual std::string OpenFailureReason() const { return {}; }
+
+    // Told, from the event loop, when bytes have arrived, when output has gone to the
+    // device, and when a connection is made, so the protocol can answer at once rather
+    // than at its next tick. A link that cannot tell (the in-memory pair) never calls it.
+    void SetActivityHandler(std::function<void()> handler) { activity_ = std::move(handler); }
+
+protected:
+    void NotifyActivity() const
+    {
+        if (activity_)
+            activity_();
+    }
+
+private:
+    std::function<void()> activity_;
 };
 
 // The serial cable: opened by port number with a settings string such as "9600,n,8,1".

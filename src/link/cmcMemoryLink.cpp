@@ -71,6 +71,7 @@ struct cmcMemoryLink::Line {
     bool pacing = false;
     int tcpBaud = 38400;
     long long writeAllowance = -1; // bytes the devices still take; negative: any number
+    bool arrivalNotices = false;
 
     // State.
     const void* holder = nullptr; // the program end that has the line open
@@ -87,6 +88,7 @@ struct cmcMemoryLink::Line {
     Direction toRadio;
     Direction toProgram;
     std::function<void(LineEvent)> listener;
+    std::function<void()> tellHolder; // the activity notice of the end that holds the line
 
     // The clock as 64 bits: the service's 32-bit counter may wrap.
     std::uint32_t lastMs = cmcTimers().NowMs();
@@ -160,6 +162,7 @@ public:
         }
         const std::uint64_t now = line.NowNs();
         line.holder = this;
+        line.tellHolder = [this] { this->NotifyActivity(); };
         line.kind = kind_;
         line.dropped = false;
         line.port = port;
@@ -190,6 +193,7 @@ public:
             return;
         // Bytes already on the wire still reach the radio; what it sent back is lost.
         line_->holder = nullptr;
+        line_->tellHolder = nullptr;
         line_->kind = Kind::None;
         line_->toProgram.Clear();
         line_->Tell(cmcMemoryLink::LineEvent::Closed);
@@ -317,6 +321,11 @@ void cmcMemoryLink::FailWritesAfter(int bytes)
     line_->writeAllowance = bytes;
 }
 
+void cmcMemoryLink::SetArrivalNotices(bool on)
+{
+    line_->arrivalNotices = on;
+}
+
 int cmcMemoryLink::RadioRead(std::uint8_t* buffer, int capacity)
 {
     if (capacity <= 0)
@@ -345,6 +354,8 @@ int cmcMemoryLink::RadioWrite(const std::uint8_t* data, int count)
     if (!line.Connected(now))
         return 0;
     line.toProgram.Send(data, count, now, line.Baud());
+    if (line.arrivalNotices && line.Baud() == 0 && line.tellHolder)
+        line.tellHolder();
     return count;
 }
 

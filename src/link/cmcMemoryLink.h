@@ -59,6 +59,10 @@ public:
     // The devices of the program's ends take only bytes more bytes in all, then write
     // short (a serial end then reports WriteError); negative: no limit.
     void FailWritesAfter(int bytes);
+    // The program's end tells its activity handler whenever the radio sends it bytes, as
+    // the real links tell of arrivals; off by default, so the clone driver runs on its tick
+    // alone. Only an unpaced line tells: there the bytes arrive as they are sent.
+    void SetArrivalNotices(bool on);
 
     // ---- the radio's end
     // Bytes from the program that have arrived, up to capacity; 0 when none.

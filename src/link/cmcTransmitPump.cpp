@@ -30,8 +30,15 @@ int cmcTransmitPump::Queue(const std::uint8_t* data, int count)
     return count;
 }
 
+void cmcTransmitPump::DeviceDrained()
+{
+    if (!stepping_ && buffer_.Size() > 0 && !writeError_)
+        Step();
+}
+
 void cmcTransmitPump::Step()
 {
+    stepping_ = true;
     int next = -1;
     const int n = std::min(buffer_.Size(), PieceSize);
     if (n > 0 && !writeError_) {
@@ -53,6 +60,7 @@ void cmcTransmitPump::Step()
             }
         }
     }
+    stepping_ = false;
     task_->SetPeriod(next);
 }
 

@@ -45,6 +45,10 @@ public:
     // One step: hand the next piece over when the device queue is empty, then run again
     // in PeriodMs while bytes remain (or the device is still busy), else stop.
     void Step();
+    // The device has sent what it was handed: the next piece goes at once instead of at
+    // the next step. Ignored while a step is handing a piece over (a device may report
+    // from inside Send) and while nothing waits.
+    void DeviceDrained();
     // Stops the pump, empties the buffer and clears the write error.
     void Reset();
     // Empties the buffer (bytes already handed to the device stay there).
@@ -63,5 +67,6 @@ private:
     Rules rules_;
     cmcBuff buffer_;
     bool writeError_ = false;
+    bool stepping_ = false;
     std::unique_ptr<cmcTask> task_;
 };

@@ -95,6 +95,12 @@ bool cmcComm::openDevice(const std::string& device, const std::string& settingsT
     port->setDataTerminalReady(false);
     port->clearError();
     port->clear(QSerialPort::AllDirections);
+    QSerialPort* raw = port.get();
+    QObject::connect(raw, &QSerialPort::readyRead, raw, [this] { NotifyActivity(); });
+    QObject::connect(raw, &QSerialPort::bytesWritten, raw, [this] {
+        pump_.DeviceDrained();
+        NotifyActivity();
+    });
     port_ = std::move(port);
     return true;
 }

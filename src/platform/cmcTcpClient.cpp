@@ -42,7 +42,15 @@ bool cmcTcpClient::Open(int port, const std::string& address)
     port_ = port;
     socket_ = std::make_unique<QTcpSocket>();
     QTcpSocket* socket = socket_.get();
-    QObject::connect(socket, &QTcpSocket::connected, socket, [this] { connected_ = true; });
+    QObject::connect(socket, &QTcpSocket::connected, socket, [this] {
+        connected_ = true;
+        NotifyActivity();
+    });
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this] { NotifyActivity(); });
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this] {
+        pump_.DeviceDrained();
+        NotifyActivity();
+    });
     QObject::connect(
         socket, &QTcpSocket::errorOccurred, socket, [this, socket](QAbstractSocket::SocketError e) {
             // An error before the connection is made is why it was not made.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace bench;
 
@@ -23,6 +24,22 @@ const LinkCase linkCases[] = {
     {"serial low speed", {false, false, {}, {}}},
     {"network", {true, true, {}, {}}},
 };
+
+// The longest time from an acknowledgement of the radio to the data frame that follows it.
+std::uint32_t LongestAckPause(const RadioSim& sim)
+{
+    std::uint32_t longest = 0;
+    std::optional<std::uint32_t> ackAt;
+    for (const RadioSimFrame& f : sim.Frames()) {
+        if (!f.fromProgram && f.bytes == Bytes{cmcAck}) {
+            ackAt = f.ms;
+        } else if (ackAt && f.fromProgram && f.bytes.size() > 4 && f.bytes[4] == cmcCmdData) {
+            longest = std::max(longest, f.ms - *ackAt);
+            ackAt.reset();
+        }
+    }
+    return longest;
+}
 
 Bytes SimInfo(const RadioSimConfig& config)
 {
@@ -189,6 +206,42 @@ TEST(CloneDrvSimTest, FullWriteOverAPacedNetworkLink)
     ASSERT_EQ(b.Write(image, ranges, {true, true, {}, {}}), cmcCloneCode::Ok);
     EXPECT_TRUE(std::equal(image.Bytes() + 0x02A0, image.Bytes() + 0x3F80, b.sim.Memory().Bytes() + 0x02A0));
     EXPECT_EQ(b.sim.Memory().GetByte(0x3F80), PatternByte(0x3F80));
+}
+
+// A link that tells of arrivals lets the driver answer each acknowledgement at once rather
+// than at its next tick; the frames the radio gets, and their order, stay the same.
+TEST(CloneDrvSimTest, ArrivalNoticesAnswerAcknowledgementsAtOnce)
+{
+    cmcEeprom image;
+    FillPattern(image, cmcImageSize, true);
+    // Long enough to outlast the ticks that catch up on the waits of the wake-up script.
+    const AddressRangeList ranges{{0x02A0, 0x3F7F}, AddressRangeList::ListEnd};
+    // The radio looks at its line every 2 ms and the notice is taken up 1 ms later. (On
+    // the network link the 20 ms wait before each data frame leaves the next tick overdue
+    // anyway, so on virtual time it shows no difference.)
+    constexpr std::uint32_t promptPauseMs = 3;
+    for (const LinkCase& c : {linkCases[0], linkCases[1]}) {
+        SCOPED_TRACE(c.name);
+        Bench ticked;
+        ASSERT_EQ(ticked.Write(image, ranges, c.setup), cmcCloneCode::Ok);
+        Bench prompt;
+        prompt.link.SetArrivalNotices(true);
+        ASSERT_EQ(prompt.Write(image, ranges, c.setup), cmcCloneCode::Ok);
+
+        const auto frames = [](const Bench& b) {
+            std::vector<Bytes> sent;
+            for (const RadioSimFrame& f : b.sim.Frames())
+                if (f.fromProgram)
+                    sent.push_back(f.bytes);
+            return sent;
+        };
+        EXPECT_EQ(frames(prompt), frames(ticked));
+        EXPECT_TRUE(
+            std::equal(image.Bytes() + 0x02A0, image.Bytes() + 0x3F80, prompt.sim.Memory().Bytes() + 0x02A0));
+        EXPECT_LE(LongestAckPause(prompt.sim), promptPauseMs);
+        EXPECT_GT(LongestAckPause(ticked.sim), promptPauseMs);
+        EXPECT_LT(prompt.outcome.atMs, ticked.outcome.atMs);
+    }
 }
 
 TEST(CloneDrvSimTest, OlderWriteHandshakeWantsTheCloneDirection)
