@@ -171,13 +171,32 @@ std::vector<cuiPrintPage::Chunk> cuiPrintPage::ColumnChunks(cuiSheet& sheet, int
     const cuiGrid& grid = sheet.Grid();
     std::vector<int> widths;
     std::vector<bool> starts;
-    for (int c = 0; c < grid.ColCount(); ++c) {
-        widths.push_back(grid.ColWidth(c));
-        bool start = true;
-        for (int r = 0; r < grid.FixedRows() && start; ++r)
-            start = (sheet.CellAt(c, r).cell.layout & cmcCellObj::Joined) == 0;
-        starts.push_back(start);
+    // The header rows tell where a group of columns starts. A sheet without fixed rows has
+    // its headings among its other rows, so there every row does, except a band joined
+    // across the whole row (a section's title): it cannot stay whole on a page of a wider
+    // sheet, and each page shows its part with the title.
+    const bool fixedHeadings = grid.FixedRows() > 0;
+    const int headerRows = fixedHeadings ? grid.FixedRows() : grid.RowCount();
+    const int cols = grid.ColCount();
+    const auto joined = [&](int c, int r) {
+        return (sheet.CellAt(c, r).cell.layout & cmcCellObj::Joined) != 0;
+    };
+    const auto band = [&](int r) {
+        for (int c = 1; c < cols; ++c)
+            if (!joined(c, r))
+                return false;
+        return cols > 1;
+    };
+    starts.assign(static_cast<std::size_t>(cols), true);
+    for (int r = 0; r < headerRows; ++r) {
+        if (!fixedHeadings && band(r))
+            continue;
+        for (int c = 0; c < cols; ++c)
+            if (joined(c, r))
+                starts[static_cast<std::size_t>(c)] = false;
     }
+    for (int c = 0; c < cols; ++c)
+        widths.push_back(grid.ColWidth(c));
     return ColumnChunks(widths, starts, grid.FixedCols(), areaWidth);
 }
 
@@ -188,6 +207,35 @@ std::vector<cuiPrintPage::Chunk> cuiPrintPage::RowChunks(cuiSheet& sheet, int ar
     for (int r = 0; r < grid.RowCount(); ++r)
         heights.push_back(grid.RowHeight(r));
     return rowChunks(heights, grid.FixedRows(), areaHeight);
+}
+
+bool cuiPrintPage::HasContent(cuiSheet& sheet, Chunk cols, Chunk rows)
+{
+    const cuiGrid& grid = sheet.Grid();
+    for (int r = rows.first; r < rows.first + rows.count; ++r) {
+        if (grid.RowHeight(r) < 1)
+            continue;
+        for (int c = cols.first; c < cols.first + cols.count; ++c) {
+            const cmcCellObj& cell = sheet.CellAt(c, r).cell;
+            if (grid.ColWidth(c) < 1 || (cell.layout & cmcCellObj::Joined) != 0)
+                continue;
+            if (cell.HasLogic() || !TrimBlanks(cell.DisplayText()).empty())
+                return true;
+        }
+    }
+    return false;
+}
+
+std::vector<cuiPrintPage::Page> cuiPrintPage::Pages(cuiSheet& sheet, const QSize& area)
+{
+    const std::vector<Chunk> columns = ColumnChunks(sheet, area.width());
+    const std::vector<Chunk> rows = RowChunks(sheet, area.height());
+    std::vector<Page> pages;
+    for (const Chunk& rowChunk : rows)
+        for (const Chunk& colChunk : columns)
+            if (HasContent(sheet, colChunk, rowChunk))
+                pages.push_back({colChunk, rowChunk});
+    return pages;
 }
 
 QSize cuiPrintPage::Measure(cuiSheet& sheet, Chunk cols, Chunk rows)
@@ -214,6 +262,19 @@ void cuiPrintPage::DrawCells(QPainter& painter, cuiSheet& sheet, QPoint origin, 
         columns.push_back(c);
     for (int c = cols.first; c < cols.first + cols.count; ++c)
         columns.push_back(c);
+    std::vector<int> lefts;
+    int x = origin.x();
+    for (const int c : columns) {
+        lefts.push_back(x);
+        x += grid.ColWidth(c);
+    }
+    const auto cellRect = [&](std::size_t i, int y, int height) {
+        return QRect(lefts[i], y, grid.ColWidth(columns[i]), height);
+    };
+    const auto joined = [&](int c, int r) {
+        return (sheet.CellAt(c, r).cell.layout & cmcCellObj::Joined) != 0;
+    };
+
     std::vector<int> lines;
     for (int r = 0; r < grid.FixedRows(); ++r)
         lines.push_back(r);
@@ -222,13 +283,27 @@ void cuiPrintPage::DrawCells(QPainter& painter, cuiSheet& sheet, QPoint origin, 
     int y = origin.y();
     for (const int r : lines) {
         const int height = grid.RowHeight(r);
-        int x = origin.x();
-        for (const int c : columns) {
-            const int width = grid.ColWidth(c);
+        for (std::size_t i = 0; i < columns.size(); ++i) {
             painter.save();
-            sheet.DrawCell(painter, c, r, QRect(x, y, width, height));
+            sheet.PrintCellFrame(painter, columns[i], r, cellRect(i, y, height));
             painter.restore();
-            x += width;
+        }
+        // Each run of joined cells the page shows gets its text once, over the run's span.
+        for (std::size_t i = 0; i < columns.size();) {
+            std::size_t end = i + 1;
+            while (end < columns.size() && columns[end] == columns[end - 1] + 1 && joined(columns[end], r))
+                ++end;
+            std::size_t first = i;
+            while (first < end && grid.ColWidth(columns[first]) < 1)
+                ++first;
+            if (first < end) {
+                const QRect span(lefts[first], y,
+                                 lefts[end - 1] + grid.ColWidth(columns[end - 1]) - lefts[first], height);
+                painter.save();
+                sheet.PrintCellText(painter, columns[first], r, cellRect(first, y, height), span);
+                painter.restore();
+            }
+            i = end;
         }
         y += height;
     }

@@ -7,7 +7,8 @@
 //
 // Column chunks never split a header group: a group starts at a column whose cells in the
 // fixed rows carry no "+" (joined) flag, and a chunk ends only before a group start. A group
-// wider than the area gets a chunk of its own (the printer then shrinks the font).
+// wider than the area gets a chunk of its own (the printer then shrinks the font). A chunk
+// whose cells show nothing gives no page.
 #include <QRect>
 #include <QSize>
 
@@ -56,6 +57,18 @@ public:
     // The same over a built sheet.
     [[nodiscard]] static std::vector<Chunk> ColumnChunks(cuiSheet& sheet, int areaWidth);
     [[nodiscard]] static std::vector<Chunk> RowChunks(cuiSheet& sheet, int areaHeight);
+
+    // One page: the chunk of columns and the chunk of rows it shows.
+    struct Page {
+        Chunk cols;
+        Chunk rows;
+    };
+    // Whether the cells of the chunks (the fixed ones aside) show anything: a value or a
+    // text. A page without it would hold headers alone.
+    [[nodiscard]] static bool HasContent(cuiSheet& sheet, Chunk cols, Chunk rows);
+    // The pages of a sheet on a grid area of area: row chunk by row chunk from the top, column
+    // chunk by column chunk from the left within each, those without content left out.
+    [[nodiscard]] static std::vector<Page> Pages(cuiSheet& sheet, const QSize& area);
 
     // The size of the page showing the fixed rows and columns and the chunks.
     [[nodiscard]] static QSize Measure(cuiSheet& sheet, Chunk cols, Chunk rows);

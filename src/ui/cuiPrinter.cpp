@@ -287,7 +287,12 @@ std::unique_ptr<cuiSheet> cuiPrinter::MakeSheet(QWidget& host, const std::string
                                                 QPaintDevice& printer, QImage* bitmap, int fontHeight)
 {
     std::unique_ptr<cuiSheet> sheet(cuiCreateSheet(&host, host_, overlay_, reference, sheetImages_));
-    sheet->SetPrintTarget(&printer, bitmap);
+    // On the printer the cells' padding and rules are counted in screen pixels and scaled
+    // to its dots; the preview's bitmap has about the screen's resolution.
+    if (bitmap != nullptr)
+        sheet->SetPrintTarget(&printer, bitmap);
+    else
+        sheet->SetPrinter(&printer);
     sheet->SetPrintToBitmap(bitmap != nullptr);
     sheet->SetFontHeight(fontHeight);
     sheet->Build();
@@ -317,56 +322,53 @@ int cuiPrinter::PrintSheet(cmcPrinter& printer, const std::string& reference, co
     if (area.width() <= 0 || area.height() <= 0)
         return 0;
     // The breaks come from the first build and hold for the smaller fonts too.
-    const std::vector<cuiPrintPage::Chunk> columns = cuiPrintPage::ColumnChunks(*sheet, area.width());
-    const std::vector<cuiPrintPage::Chunk> rows = cuiPrintPage::RowChunks(*sheet, area.height());
+    const std::vector<cuiPrintPage::Page> layout = cuiPrintPage::Pages(*sheet, area.size());
     if (pass == Pass::Count)
-        return static_cast<int>(columns.size() * rows.size());
+        return static_cast<int>(layout.size());
     const int colCount = sheet->ColCount();
     const int rowCount = sheet->RowCount();
 
     int pages = 0;
-    for (const cuiPrintPage::Chunk& rowChunk : rows) {
-        for (const cuiPrintPage::Chunk& colChunk : columns) {
-            if (abort_ || !sheet->IsPrintable())
-                return pages;
-            for (int shrink = 0; shrink < MaxShrinks; ++shrink) {
-                const QSize used = cuiPrintPage::Measure(*sheet, colChunk, rowChunk);
-                if (used.width() <= area.width() && used.height() <= area.height())
-                    break;
-                const double scale = std::min(static_cast<double>(area.height()) / std::max(used.height(), 1),
-                                              static_cast<double>(area.width()) / std::max(used.width(), 1));
-                // A height of 0 would mean "no height given": one dot is the least.
-                height = -std::max(1, static_cast<int>(std::abs(height) * scale));
-                sheet.reset();
-                sheet = MakeSheet(host, reference, printer.Device(), nullptr, height);
-                if (sheet->ColCount() != colCount || sheet->RowCount() != rowCount)
-                    return pages; // the sheet changed under the run
-            }
+    for (const auto& [colChunk, rowChunk] : layout) {
+        if (abort_ || !sheet->IsPrintable())
+            return pages;
+        for (int shrink = 0; shrink < MaxShrinks; ++shrink) {
             const QSize used = cuiPrintPage::Measure(*sheet, colChunk, rowChunk);
-            if (pass == Pass::Paper) {
-                if (!printer.InDocument() || (pagePrinted_ && !printer.NewPage()))
-                    return pages;
-                pagePrinted_ = true;
-                QPainter& painter = *printer.Painter();
-                DrawFrame(painter, *sheet, margins, dpi);
-                cuiPrintPage::DrawCells(painter, *sheet, area.topLeft(), colChunk, rowChunk);
-            } else if (preview_) {
-                const int bitmapDpi = preview_->BitmapDpi();
-                dst_Preview page;
-                page.reference = reference;
-                page.margins = toBitmap(margins, bitmapDpi, dpi);
-                page.measured = toBitmap(QRect(area.topLeft(), used), bitmapDpi, dpi);
-                page.firstCol = colChunk.first;
-                page.colCount = colChunk.count;
-                page.firstRow = rowChunk.first;
-                page.rowCount = rowChunk.count;
-                page.fontHeight = height;
-                preview_->AddPage(std::move(page));
-            }
-            ++pages;
-            if (pass == Pass::Paper)
-                QCoreApplication::processEvents(); // the printing window's button
+            if (used.width() <= area.width() && used.height() <= area.height())
+                break;
+            const double scale = std::min(static_cast<double>(area.height()) / std::max(used.height(), 1),
+                                          static_cast<double>(area.width()) / std::max(used.width(), 1));
+            // A height of 0 would mean "no height given": one dot is the least.
+            height = -std::max(1, static_cast<int>(std::abs(height) * scale));
+            sheet.reset();
+            sheet = MakeSheet(host, reference, printer.Device(), nullptr, height);
+            if (sheet->ColCount() != colCount || sheet->RowCount() != rowCount)
+                return pages; // the sheet changed under the run
         }
+        const QSize used = cuiPrintPage::Measure(*sheet, colChunk, rowChunk);
+        if (pass == Pass::Paper) {
+            if (!printer.InDocument() || (pagePrinted_ && !printer.NewPage()))
+                return pages;
+            pagePrinted_ = true;
+            QPainter& painter = *printer.Painter();
+            DrawFrame(painter, *sheet, margins, dpi);
+            cuiPrintPage::DrawCells(painter, *sheet, area.topLeft(), colChunk, rowChunk);
+        } else if (preview_) {
+            const int bitmapDpi = preview_->BitmapDpi();
+            dst_Preview page;
+            page.reference = reference;
+            page.margins = toBitmap(margins, bitmapDpi, dpi);
+            page.measured = toBitmap(QRect(area.topLeft(), used), bitmapDpi, dpi);
+            page.firstCol = colChunk.first;
+            page.colCount = colChunk.count;
+            page.firstRow = rowChunk.first;
+            page.rowCount = rowChunk.count;
+            page.fontHeight = height;
+            preview_->AddPage(std::move(page));
+        }
+        ++pages;
+        if (pass == Pass::Paper)
+            QCoreApplication::processEvents(); // the printing window's button
     }
     return pages;
 }

@@ -13,9 +13,10 @@
 // of a run the printing flag (cuiPrintState) is cleared, the list emptied and the main
 // window enabled and focused again.
 //
-// The sheets are laid out at print scale 1 (SetPrintTarget): their texts are measured and
-// drawn in the device's own dots with the font height given here, so what is measured is
-// what is drawn, on the printer and on the preview's bitmap alike.
+// The sheets' fonts are given in the device's own dots (the font height here), so what is
+// measured is what is drawn. On the printer (SetPrinter) the cells' padding and rules, made
+// for screen pixels, are scaled to its dots; the preview's bitmap (SetPrintTarget) has about
+// the screen's resolution and takes them as they are.
 //
 // A page that does not fit its grid area makes the font smaller, at most three times per
 // page; the smaller font stays for the sheet's following pages.

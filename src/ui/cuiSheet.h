@@ -107,8 +107,17 @@ public:
     void CommitEditor();
     void ClearSelection();
     [[nodiscard]] bool BlockSelectionActive() const { return blockActive_; }
-    // Paints one cell as the grid would (the printing engine draws with it).
+    // Paints one cell as the grid would.
     void DrawCell(QPainter& painter, int col, int row, const QRect& rect);
+    // The printing engine paints a page in two layers, so that a run of joined cells gets its
+    // text once, over the whole run, above the backgrounds of every cell it covers: first the
+    // background and rules of each cell, then the text of each run in the span run that the
+    // page shows of it (the cell at col, row is the run's first cell on the page).
+    void PrintCellFrame(QPainter& painter, int col, int row, const QRect& rect);
+    void PrintCellText(QPainter& painter, int col, int row, const QRect& rect, const QRect& run);
+    // The thickness of a cell's rules: one pixel on screen, the dots of one screen pixel on
+    // the printer.
+    [[nodiscard]] int RuleWidth() const;
     // The text a paint of the cell draws: its display text, or the cell handler's answer for
     // a cell with a logic. "" for a cell joined to a run on its left (the run's first cell
     // draws over it) and for a cell of zero width or height (nothing is drawn there).
@@ -209,6 +218,8 @@ private:
     void buildPanels();
     void applyStartPosition();
     // drawing
+    enum class CellParts { All, Frame, Text };
+    void paintCell(QPainter& painter, int col, int row, const QRect& rect, const QRect* run, CellParts parts);
     void updateHighlightColours();
     void drawMark(QPainter& painter, const QRect& rect, const cmcCellCapsule& capsule, bool rightAligned,
                   int penX);

@@ -60,6 +60,27 @@ void cuiSheet::GridDrawCell(QPainter& painter, int col, int row, const QRect& re
 
 void cuiSheet::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
 {
+    paintCell(painter, col, row, rect, nullptr, CellParts::All);
+}
+
+void cuiSheet::PrintCellFrame(QPainter& painter, int col, int row, const QRect& rect)
+{
+    paintCell(painter, col, row, rect, nullptr, CellParts::Frame);
+}
+
+void cuiSheet::PrintCellText(QPainter& painter, int col, int row, const QRect& rect, const QRect& run)
+{
+    paintCell(painter, col, row, rect, &run, CellParts::Text);
+}
+
+int cuiSheet::RuleWidth() const
+{
+    return Printing() ? std::max(1, static_cast<int>(std::lround(printScale_))) : 1;
+}
+
+void cuiSheet::paintCell(QPainter& painter, int col, int row, const QRect& rect, const QRect* run,
+                         CellParts parts)
+{
     if (building_ || cells_.empty() || rect.width() < 1 || rect.height() < 1)
         return;
     updateHighlightColours();
@@ -88,7 +109,11 @@ void cuiSheet::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
         }
     }
     cmcCellObj& start = CellAt(runStart, row).cell;
-    const QRect textRect(textLeft, rect.top(), textRight - textLeft, rect.height());
+    // A page shows the part of a run it holds: the printing engine gives that span.
+    const QRect textRect =
+        run != nullptr ? *run : QRect(textLeft, rect.top(), textRight - textLeft, rect.height());
+    const bool frame = parts != CellParts::Text;
+    const bool withText = parts != CellParts::Frame;
 
     const int current = grid_->Col();
     const int currentRow = grid_->Row();
@@ -107,7 +132,7 @@ void cuiSheet::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
     bool onInactive = false;
     if (printing) {
         dark = !isWhiteish(start.colour);
-        if (dark)
+        if (dark && frame)
             painter.fillRect(rect, cuiCellStyle::Colour(darkPrintColour));
     } else {
         QColor background;
@@ -137,25 +162,31 @@ void cuiSheet::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
     const QColor ruleColour =
         printing ? QColor(Qt::black)
                  : cuiCellStyle::Colour(isWhiteish(start.colour) ? ruleGrey : cuiCellStyle::White);
-    const int right = rect.left() + rect.width() - 1;
-    const int bottom = rect.top() + rect.height() - 1;
-    if ((cell.layout & cmcCellObj::BottomRule) != 0)
-        painter.fillRect(QRect(rect.left(), bottom, rect.width(), 1), ruleColour);
-    if (rightRule) {
+    // On paper a rule is as thick as a screen pixel is in printer dots, inside the cell.
+    const int thickness = std::min({RuleWidth(), rect.width(), rect.height()});
+    const int right = rect.left() + rect.width() - thickness;
+    const int bottom = rect.top() + rect.height() - thickness;
+    if (frame && (cell.layout & cmcCellObj::BottomRule) != 0)
+        painter.fillRect(QRect(rect.left(), bottom, rect.width(), thickness), ruleColour);
+    if (frame && rightRule) {
         const int rule = cell.marks & cmcCellObj::RightRuleMask;
         if (rule == 1)
-            painter.fillRect(QRect(right, rect.top(), 1, rect.height()), ruleColour);
+            painter.fillRect(QRect(right, rect.top(), thickness, rect.height()), ruleColour);
         else if (rule == 2) {
             const int from = rect.top() + (rect.height() * 7) / 10;
-            painter.fillRect(QRect(right, from, 1, bottom - from + 1), ruleColour);
+            painter.fillRect(QRect(right, from, thickness, bottom + thickness - from), ruleColour);
         }
     }
+    if (!withText)
+        return;
 
     // Font and its colour.
     const cmcCellFont* fontSpec = start.EffectiveFont();
     if (fontSpec == nullptr)
         fontSpec = basicCell_.EffectiveFont();
-    const QFont font = cuiCellStyle::Font(fontSpec, printing ? s : 1.0);
+    // Font heights are the device's own (the print font height is given in its dots): the
+    // cell is drawn with the font it was measured with.
+    const QFont font = cuiCellStyle::Font(fontSpec);
     std::uint32_t fontColour =
         onHighlight ? cuiCellStyle::clHighlightText : cuiCellStyle::FontColour(fontSpec);
 
@@ -248,7 +279,14 @@ void cuiSheet::DrawCell(QPainter& painter, int col, int row, const QRect& rect)
                 break;
             }
             x = std::max(x, tLeft);
-            painter.drawText(QPointF(x, y + metrics.ascent()), line);
+            if (tLeft + w + 1 < tRight) {
+                painter.drawText(QPointF(x, y + metrics.ascent()), line);
+            } else {
+                painter.save();
+                painter.setClipRect(textRect, Qt::IntersectClip);
+                painter.drawText(QPointF(x, y + metrics.ascent()), line);
+                painter.restore();
+            }
             penX = tLeft + w + 1 < tRight ? x + w : tRight;
             y += static_cast<int>(lineHeight);
         }

@@ -5,8 +5,11 @@
 #include "base/cmcScrBlock.h"
 #include "base/cmcText.h"
 #include "cells/CellHost.h"
+#include "cells/clRecordArg.h"
+#include "cells/ctCategory.h"
 #include "cells/datCounts.h"
 #include "cells/indDocument.h"
+#include "ui/cuiGrid.h"
 #include "ui/cuiPrintState.h"
 #include "ui/iuiDirective.h"
 
@@ -156,7 +159,55 @@ void iuiSh_Mch::ApplyDirective(const std::string& directive, ScanState& scan)
 void iuiSh_Mch::FillCells(const std::string& key)
 {
     cuiSheet::FillCells(key);
+    if (multiTable_)
+        hideOtherTables();
     DropStopsOfHiddenColumns();
+}
+
+// The multi tables stand side by side and in blocks below each other; a print of one table
+// ("M P,t") hides the columns and rows of the others. A row without a table cell (a heading,
+// a spacer) goes with the table rows that follow it, else with those before it.
+void iuiSh_Mch::hideOtherTables()
+{
+    const auto tableOf = [this](int col, int row) {
+        const cmcCellObj& cell = CellAt(col, row).cell;
+        if (!cell.HasLogic() || cell.category < 0 || cell.category >= ctNoCategory ||
+            ctRecordKind(cell.category) != datKindMultiTable)
+            return -1;
+        return clRecordOfArg(datKindMultiTable, cell.arg);
+    };
+    enum class Shows { Nothing, Others, Own };
+    cuiGrid& grid = Grid();
+    std::vector<Shows> rows(static_cast<std::size_t>(RowCount()), Shows::Nothing);
+    std::vector<Shows> cols(static_cast<std::size_t>(ColCount()), Shows::Nothing);
+    for (int r = 0; r < RowCount(); ++r) {
+        for (int c = 0; c < ColCount(); ++c) {
+            const int table = tableOf(c, r);
+            if (table < 0)
+                continue;
+            const Shows shows = table == table_ ? Shows::Own : Shows::Others;
+            for (Shows* seen : {&rows[static_cast<std::size_t>(r)], &cols[static_cast<std::size_t>(c)]})
+                *seen = std::max(*seen, shows);
+        }
+    }
+    for (int c = 0; c < ColCount(); ++c)
+        if (cols[static_cast<std::size_t>(c)] == Shows::Others)
+            grid.SetColWidth(c, 0);
+    Shows following = Shows::Nothing;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        if (*row == Shows::Nothing)
+            *row = following;
+        following = *row;
+    }
+    Shows preceding = Shows::Nothing;
+    for (int r = 0; r < RowCount(); ++r) {
+        Shows& row = rows[static_cast<std::size_t>(r)];
+        if (row == Shows::Nothing)
+            row = preceding;
+        preceding = row;
+        if (row == Shows::Others)
+            grid.SetRowHeight(r, 0);
+    }
 }
 
 std::string iuiSh_Mch::GetTitle()

@@ -51,6 +51,7 @@ private:
         bool skipWhenEmpty = false;
     };
     [[nodiscard]] std::optional<LoopCount> loopCount();
+    void hideOtherTables();
 
     bool multiTable_ = false;
     int table_ = 0;

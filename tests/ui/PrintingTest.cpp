@@ -6,6 +6,8 @@
 #include "PrintTestBed.h"
 
 #include "base/cmcTextTables.h"
+#include "cells/ctCategory.h"
+#include "cells/datRecordKind.h"
 #include "platform/cmcImagePrinterSystem.h"
 #include "platform/cmcScreens.h"
 #include "ui/cuiGrid.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEngine>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -33,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 
 namespace {
@@ -46,6 +50,10 @@ constexpr char tall[] = "GI_Sheet_PTest_Tall";
 constexpr char small[] = "GI_Sheet_PTest_Small";
 constexpr char noPrint[] = "GI_Sheet_PTest_NoPrint";
 constexpr char list[] = "GI_Sheet_PTest_List,Q";
+constexpr char looseGroups[] = "GI_Sheet_PTest_LooseGroups";
+constexpr char sparse[] = "GI_Sheet_PTest_Sparse";
+constexpr char ruled[] = "GI_Sheet_PTest_Ruled";
+constexpr char clipped[] = "GI_Sheet_PTest_Clipped";
 
 bool dark(const QImage& image, int x, int y)
 {
@@ -69,6 +77,87 @@ std::pair<int, int> darkColumns(const QImage& image, const QRect& box)
     }
     return {first, last};
 }
+
+// A page that keeps what is written on it: each text drawn, where its baseline starts, and
+// the clip it was drawn in (none when unclipped). Shapes are let pass.
+class TextRecorder : public QPaintDevice {
+public:
+    struct Text {
+        QString text;
+        QPointF at;
+        std::optional<QRectF> clip;
+    };
+
+    TextRecorder(QSize size, int dpi) : size_(size), dpi_(dpi), engine_(*this) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::vector<Text> texts;
+    // The texts drawn that are exactly text.
+    [[nodiscard]] std::vector<Text> Find(const QString& text) const
+    {
+        std::vector<Text> found;
+        std::copy_if(texts.begin(), texts.end(), std::back_inserter(found),
+                     [&](const Text& t) { return t.text == text; });
+        return found;
+    }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+            return size_.width();
+        case PdmHeight:
+            return size_.height();
+        case PdmWidthMM:
+            return size_.width() * 254 / (10 * dpi_);
+        case PdmHeightMM:
+            return size_.height() * 254 / (10 * dpi_);
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY:
+            return dpi_;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return static_cast<int>(QPaintDevice::devicePixelRatioFScale());
+        case PdmNumColors:
+            return 1 << 24;
+        default:
+            return 32;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        explicit Engine(TextRecorder& page) : QPaintEngine(AllFeatures), page_(page) {}
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawRects(const QRectF*, int) override {}
+        void drawRects(const QRect*, int) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
+        void drawTextItem(const QPointF& at, const QTextItem& item) override
+        {
+            Text text{item.text(), at, std::nullopt};
+            if (painter()->hasClipping())
+                text.clip = painter()->clipBoundingRect();
+            page_.texts.push_back(text);
+        }
+        Type type() const override { return User; }
+
+    private:
+        TextRecorder& page_;
+    };
+
+    QSize size_;
+    int dpi_;
+    mutable Engine engine_;
+};
 
 // Finds the modal window of type T once it is open, runs act on it.
 template <typename T> void whenOpen(QObject* context, const std::function<void(T&)>& act)
@@ -224,17 +313,53 @@ TEST_F(PrintingTest, TenMillimetreMarginsAndTheFrameOnA600DpiPage)
 
 TEST_F(PrintingTest, HeaderGroupsAreNeverSplitAcrossPages)
 {
-    const std::set<int> groupStarts = {1, 3, 4, 7, 8};
-    const std::vector<dst_Preview> pages = previewPages(groups);
-    ASSERT_GE(pages.size(), 2u) << "the groups need more than one page across";
-    int next = 1;
-    for (const dst_Preview& page : pages) {
-        EXPECT_EQ(page.firstCol, next);
-        EXPECT_TRUE(groupStarts.count(page.firstCol)) << page.firstCol;
-        const int end = page.firstCol + page.colCount;
-        EXPECT_TRUE(end == 10 || groupStarts.count(end)) << end;
-        next = end == 10 ? 1 : end;
+    // With fixed rows their "+" cells join columns; without, any row's do, but a section's
+    // band across the whole row.
+    const struct {
+        const char* reference;
+        int firstCol;
+        std::set<int> groupStarts;
+    } cases[] = {{groups, 1, {1, 3, 5, 6, 8}}, {looseGroups, 0, {0, 1, 3, 5, 6, 8}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        {
+            // Cut without regard to the groups, the columns would split one.
+            QWidget host;
+            const std::unique_ptr<cuiSheet> sheet =
+                bed.engine->MakeSheet(host, c.reference, bed.Printer().Device(), nullptr,
+                                      cuiPrintPage::FontHeight(10, PrintTestBed::Dpi));
+            std::vector<int> widths;
+            for (int col = 0; col < sheet->ColCount(); ++col)
+                widths.push_back(sheet->Grid().ColWidth(col));
+            const std::vector<Chunk> naive =
+                cuiPrintPage::ColumnChunks(widths, std::vector<bool>(widths.size(), true),
+                                           sheet->Grid().FixedCols(), gridArea().width());
+            ASSERT_TRUE(std::any_of(naive.begin(), naive.end(),
+                                    [&](const Chunk& chunk) { return !c.groupStarts.count(chunk.first); }));
+        }
+        const std::vector<dst_Preview> pages = previewPages(c.reference);
+        ASSERT_GE(pages.size(), 2u) << "the groups need more than one page across";
+        int next = c.firstCol;
+        for (const dst_Preview& page : pages) {
+            EXPECT_EQ(page.firstCol, next);
+            EXPECT_TRUE(c.groupStarts.count(page.firstCol)) << page.firstCol;
+            const int end = page.firstCol + page.colCount;
+            EXPECT_TRUE(end == 10 || c.groupStarts.count(end)) << end;
+            next = end == 10 ? c.firstCol : end;
+        }
     }
+}
+
+TEST_F(PrintingTest, AChunkWithoutContentGivesNoPage)
+{
+    // The second column is as wide as a page and empty below its heading.
+    EXPECT_EQ(bed.engine->PrintSheet(bed.Printer(), sparse, margins(), cuiPrinter::Pass::Count), 1);
+    const std::vector<dst_Preview> pages = previewPages(sparse);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(pages[0].firstCol, 1);
+    EXPECT_EQ(pages[0].colCount, 1);
+    ASSERT_TRUE(bed.Run(bed.Current(sparse), true));
+    EXPECT_EQ(bed.Printer().PageCount(), 1);
 }
 
 TEST_F(PrintingTest, AColumnWiderThanThePageStandsAloneAndTheSmallerFontStays)
@@ -328,6 +453,119 @@ TEST_F(PrintingTest, PrintOnlyRowsAppearOnlyInAPrintAllOfTheMultiTables)
     EXPECT_EQ(rowsOnPaper(bed.All({list})), 3) << "and the print-only row";
     EXPECT_FALSE(cuiPrintState::Printing()) << "cleared at the end of the run";
     EXPECT_EQ(rowsOnPaper(bed.Current(list)), 2);
+}
+
+// --- drawing the cells --------------------------------------------------------------------------
+
+TEST_F(PrintingTest, PaddingAndRulesAreCountedInPrinterDots)
+{
+    const QSize page(2400, 1600);
+    cmcImagePrinterSystem printers(page, 600);
+    ASSERT_TRUE(bed.Run(bed.Current(ruled), true));
+    ASSERT_EQ(printers.Printer().PageCount(), 1);
+    const QImage& paper = printers.Printer().Page(0);
+
+    QWidget host;
+    const std::unique_ptr<cuiSheet> sheet = bed.engine->MakeSheet(host, ruled, printers.Printer().Device(),
+                                                                  nullptr, cuiPrintPage::FontHeight(10, 600));
+    const double s = sheet->PrintScale();
+    ASSERT_GE(s, 2.0) << "a 600 dpi page has several dots to a screen pixel";
+    const int t = sheet->RuleWidth();
+    EXPECT_EQ(t, static_cast<int>(std::lround(s)));
+    const QRect margins = cuiPrintPage::MarginBox(bed.table.GetText("GI_Sys_Printer_Margins"), 600, page);
+    const QRect area =
+        cuiPrintPage::GridArea(margins, std::abs(cuiPrintPage::FontHeight(bed.engine->FrameFontSize(), 600)));
+    const QRect cell(area.topLeft(), QSize(sheet->Grid().ColWidth(0), sheet->Grid().RowHeight(0)));
+    const int right = cell.x() + cell.width();
+    const int bottom = cell.y() + cell.height();
+
+    // The rules: t dots thick, inside the cell.
+    const int middleY = cell.y() + cell.height() / 2;
+    EXPECT_TRUE(dark(paper, right - t, middleY));
+    EXPECT_TRUE(dark(paper, right - 1, middleY));
+    EXPECT_FALSE(dark(paper, right - t - 1, middleY));
+    const int middleX = cell.x() + 2;
+    EXPECT_TRUE(dark(paper, middleX, bottom - t));
+    EXPECT_TRUE(dark(paper, middleX, bottom - 1));
+    EXPECT_FALSE(dark(paper, middleX, bottom - t - 1));
+
+    // The text: 4 screen pixels in from the left, measured with the font it is drawn with, so
+    // the padding on its right is as wide.
+    const auto text =
+        darkColumns(paper, QRect(QPoint(cell.x(), cell.y()), QPoint(right - t - 1, bottom - t - 1)));
+    ASSERT_GE(text.first, 0);
+    EXPECT_GE(text.first, cell.x() + 3 * s);
+    EXPECT_LE(text.first, cell.x() + 5 * s);
+    EXPECT_LE(text.second, right - t - 3 * s);
+}
+
+TEST_F(PrintingTest, AJoinedHeadingIsDrawnOnceOverItsSpanAndLongTextsAreClipped)
+{
+    QWidget host;
+    const std::unique_ptr<cuiSheet> sheet = bed.engine->MakeSheet(
+        host, clipped, bed.Printer().Device(), nullptr, cuiPrintPage::FontHeight(10, PrintTestBed::Dpi));
+    const cuiGrid& grid = sheet->Grid();
+    TextRecorder page({PrintTestBed::PageWidth, PrintTestBed::PageHeight}, PrintTestBed::Dpi);
+    {
+        QPainter painter(&page);
+        cuiPrintPage::DrawCells(painter, *sheet, {0, 0}, {0, 4}, {1, 1});
+    }
+    // "Group" spans columns 1 and 2, centred.
+    const std::vector<TextRecorder::Text> heading = page.Find("Group");
+    ASSERT_EQ(heading.size(), 1u);
+    const int spanLeft = grid.ColWidth(0);
+    const int spanRight = spanLeft + grid.ColWidth(1) + grid.ColWidth(2);
+    EXPECT_GT(heading[0].at.x(), spanLeft + grid.ColWidth(2) / 4);
+    EXPECT_LT(heading[0].at.x(), spanRight);
+    for (const char* text : {"Short", "Last"})
+        EXPECT_EQ(page.Find(text).size(), 1u) << text;
+
+    // The text wider than its column stays inside the column.
+    const std::vector<TextRecorder::Text> tooLong = page.Find("A text far too long for its column");
+    ASSERT_EQ(tooLong.size(), 1u);
+    ASSERT_TRUE(tooLong[0].clip.has_value());
+    EXPECT_LE(tooLong[0].clip->right(), grid.ColWidth(0));
+    EXPECT_GE(tooLong[0].clip->left(), 0);
+}
+
+TEST_F(PrintingTest, AMultiTablePrintShowsItsOneTable)
+{
+    const std::string reference = "GI_Sheet_MultipleTable,M P,5";
+    EXPECT_EQ(bed.engine->PrintSheet(bed.Printer(), reference, margins(), cuiPrinter::Pass::Count), 1);
+
+    QWidget host;
+    const std::unique_ptr<cuiSheet> sheet = bed.engine->MakeSheet(
+        host, reference, bed.Printer().Device(), nullptr, cuiPrintPage::FontHeight(10, PrintTestBed::Dpi));
+    const cuiGrid& grid = sheet->Grid();
+    // The cells still showing are those of table 6 (from 0: 5), all 16 entries of it.
+    std::set<int> entries;
+    for (int r = 0; r < sheet->RowCount(); ++r) {
+        for (int c = 0; c < sheet->ColCount(); ++c) {
+            const cmcCellObj& cell = sheet->CellAt(c, r).cell;
+            if (grid.ColWidth(c) < 1 || grid.RowHeight(r) < 1 || !cell.HasLogic() ||
+                ctRecordKind(cell.category) != datKindMultiTable)
+                continue;
+            EXPECT_EQ(cell.arg / 16, 5) << c << "," << r;
+            entries.insert(cell.arg % 16);
+        }
+    }
+    EXPECT_EQ(entries.size(), 16u);
+
+    // On the page: the heading of that table and no other.
+    TextRecorder page({PrintTestBed::PageWidth, PrintTestBed::PageHeight}, PrintTestBed::Dpi);
+    {
+        QPainter painter(&page);
+        cuiPrintPage::DrawCells(painter, *sheet, {0, 0}, {0, sheet->ColCount()}, {0, sheet->RowCount()});
+    }
+    const QRegularExpression tableHeading("^\\S+ (\\d+)$");
+    std::vector<int> headings;
+    for (const TextRecorder::Text& text : page.texts) {
+        const QRegularExpressionMatch match = tableHeading.match(text.text);
+        if (match.hasMatch())
+            headings.push_back(match.captured(1).toInt());
+    }
+    EXPECT_EQ(headings, std::vector<int>{6});
+    EXPECT_EQ(sheet->GetTitle().substr(sheet->GetTitle().size() - 4), " - 6");
 }
 
 // --- the print-all run ----------------------------------------------------------------------------
