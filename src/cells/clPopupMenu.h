@@ -12,10 +12,6 @@
 // Runs the command in run.capsule.command; false when it is not one of these commands.
 bool clRunPopupMenuCommand(clRun& run);
 
-// The help page of a cell: the entry for the cell's logic name in the help text table's
-// map GI_AppItem_CellName_to_HtmlHelpName (entries "item<TAB>page", ended by "#"), with
-// ".htm" appended when the page name has none; none when the map has no entry for it.
-[[nodiscard]] std::optional<std::string> clFindHelpPage(const cmcCellObj& cell);
 // The topic number of a help page: its digits, '.' and '-', cut to 9 characters, read as a
 // decimal number rounded half away from zero ("54973.htm" gives 54973; no digits give 0).
 [[nodiscard]] int clHelpTopicNumber(std::string_view page);

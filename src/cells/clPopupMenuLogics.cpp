@@ -1,10 +1,10 @@
 // The popup menu of a record: the commands the dispatcher runs on the cell owning the menu,
 // and the items' display rules (which items are enabled for that cell's record).
 #include "base/cmcGTex.h"
-#include "base/cmcHelpGTex.h"
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
 #include "cells/clFamilies.h"
+#include "cells/clHelpPage.h"
 #include "cells/clPopupMenu.h"
 #include "cells/ctCategory.h"
 #include "cells/datRecordEdit.h"
@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr const char* cellHelpMap = "GI_AppItem_CellName_to_HtmlHelpName";
 // The fixed topic the help test commands open.
 constexpr int testTopic = 54973;
 
@@ -73,7 +72,8 @@ void help(clRun& run, clLogic command)
         run.host.OpenHelp(Format("%d.htm", testTopic));
         return;
     }
-    const std::optional<std::string> page = clFindHelpPage(run.Cell());
+    const std::optional<std::string> page =
+        clFindHelpPage(clHelpItemOf(run.Cell().logic, run.Arg(), run.Image()));
     if (!page)
         return;
     if (command == clLogic::CL_PMenu_Help_Test02)
@@ -218,29 +218,6 @@ bool clRunPopupMenuCommand(clRun& run)
         return true;
     default:
         return false;
-    }
-}
-
-std::optional<std::string> clFindHelpPage(const cmcCellObj& cell)
-{
-    cmcGTex& help = HelpText();
-    if (!help.HasKey(cellHelpMap))
-        return std::nullopt;
-    const std::string_view item = clLogicName(cell.logic);
-    if (item.empty())
-        return std::nullopt;
-    // Entries up to "#"; a map that lacks its end stops at the next key rather than reading on.
-    for (int i = 0;; ++i) {
-        const std::string entry = help.GetEntry(cellHelpMap, i);
-        if (!entry.empty() && entry[0] == '#')
-            return std::nullopt;
-        const std::size_t tab = entry.find('\t');
-        if (tab == std::string::npos || entry.compare(0, tab, item) != 0 || tab != item.size())
-            continue;
-        std::string page = entry.substr(tab + 1);
-        if (page.find(".htm") == std::string::npos)
-            page += ".htm";
-        return page;
     }
 }
 

@@ -1,10 +1,14 @@
 // The shipped help: every page the help overlay's maps name exists (under its topic number
-// too, which the cell popup opens), no link of the help pages is broken, and the main
-// window opens the help window for Contents and the cell's page at the cursor for F1 and
-// the popup menu's Help.
+// too, which the cell popup opens), no link of the help pages is broken, every cell of the
+// tree's pages and every programmable function has a page, and the main window opens the
+// help window for Contents and the cell's page at the cursor for F1 and the popup menu's
+// Help.
 // The cells' headers come before Qt's: Qt defines "slots" as a macro.
+#include "cells/clHelpPage.h"
 #include "cells/clLogic.h"
 #include "cells/clPopupMenu.h"
+#include "cells/cmcCodecs.h"
+#include "cells/cmcFCache.h"
 
 #include "MainWindowTestBed.h"
 
@@ -26,6 +30,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
+
+#include <optional>
 
 namespace {
 const std::string sourceData = std::string(TORVANE_SOURCE_DIR) + "data/";
@@ -168,13 +174,88 @@ TEST_F(MainHelpTest, F1AndThePopupMenusHelpOpenTheCellsPageAtTheCursor)
     EXPECT_EQ(help().HelpWindow(), nullptr) << "the cell help does not open the help window";
 }
 
-TEST_F(MainHelpTest, ACellWithoutAPageOpensNothing)
+TEST_F(MainHelpTest, AFunctionCellOpensThePageOfItsFunctionAndAnUnknownFunctionNothing)
 {
-    // The external ports page has no help page of its own yet.
-    cuiSheet& sheet = showPage("[St_Common]GI_Sheet_ExtPort");
+    const QPoint cursor(420, 220);
+    QCursor::setPos(cursor);
+    cmcEeprom& image = model->Document().Working();
+    const int pio1 = cmcKeyNormalPlace + 12;
+    image.SetByte(pio1, 'A'); // Monitor
+    cuiSheet& sheet = showCell("[St_Common]GI_Sheet_ExtPort", nullCategory, clLogic::CL_KDisp_Key_Conv_Pio1);
     QTest::keyClick(&sheet.Grid(), Qt::Key_F1);
-    EXPECT_TRUE(help().Popup() == nullptr || !help().Popup()->isVisible());
+    ASSERT_NE(help().Popup(), nullptr);
+    EXPECT_TRUE(help().Popup()->isVisible());
+    EXPECT_EQ(shown(help().Popup()->Browser()), "1700.htm");
+    help().Popup()->close();
+
+    // A code that no function of the list stands for has no page: nothing opens.
+    image.SetByte(pio1, 0x7F);
+    QTest::keyClick(&sheet.Grid(), Qt::Key_F1);
+    EXPECT_FALSE(help().Popup()->isVisible());
     EXPECT_TRUE(boxes.Boxes().empty());
+}
+
+// Every cell of every page the tree opens finds a help page that exists: by its logic name,
+// or, for a cell holding a programmable function, by the function it holds.
+TEST_F(MainHelpTest, EveryCellOfEveryPageOfTheTreeHasAPage)
+{
+    const QString tree = QString::fromStdString(MainText().GetMultiLineText("GI_Tree_Main_Body") + "\n" +
+                                                MainText().GetMultiLineText("GI_Tree_Branch_Mch_Bank"));
+    const QString menu = QString::fromStdString(MainText().GetMultiLineText("GI_Menu_Main_Body"));
+    QStringList models;
+    for (auto it = QRegularExpression(R"(%CL_Model_(\w+))").globalMatch(menu); it.hasNext();)
+        models << it.next().captured(1);
+    ASSERT_FALSE(models.isEmpty());
+
+    QStringList sheets;
+    for (auto it = QRegularExpression(R"(CallSheet:(?:\[[^\]]*\])?([\w%]+))").globalMatch(tree);
+         it.hasNext();) {
+        const QString sheet = it.next().captured(1);
+        if (!sheet.contains("%s"))
+            sheets << sheet;
+        for (const QString& m : models)
+            if (sheet.contains("%s"))
+                sheets << QString(sheet).replace("%s", m);
+    }
+    EXPECT_GE(sheets.size(), 20);
+    const cmcEeprom& image = model->Document().Working();
+    const QRegularExpression cellLogic(R"(%(?:CT_\w+\.)?(CL_\w+))");
+    for (const QString& sheet : sheets) {
+        const QString cells =
+            QString::fromStdString(MainText().GetMultiLineText(sheet.toStdString() + "_Cells"));
+        int checked = 0;
+        for (auto it = cellLogic.globalMatch(cells); it.hasNext();) {
+            const std::string name = it.next().captured(1).toStdString();
+            if (name.starts_with("CL_Misc_")) // record numbers and the helpers of popups
+                continue;
+            ++checked;
+            const std::optional<std::string> page =
+                clFindHelpPage(clHelpItemOf(clLogicIndex(name), 0, image));
+            ASSERT_TRUE(page.has_value()) << sheet.toStdString() << ": " << name << " has no page";
+            EXPECT_TRUE(helpPageExists(*page)) << sheet.toStdString() << ": " << name << " -> " << *page;
+        }
+        EXPECT_GT(checked, 0) << sheet.toStdString();
+    }
+}
+
+// Every function a key, a dial or an action can be given resolves through its map to a page
+// that names it.
+TEST_F(MainHelpTest, EveryProgrammableFunctionHasAPageThatDescribesIt)
+{
+    const auto escaped = [](const std::string& text) { return QString::fromStdString(text).toHtmlEscaped(); };
+    for (const clFunctionKind& kind : clFunctionKinds()) {
+        const cmcFCacheRecord& list = SelectionLabels().Build(kind.list, kind.itemLogic);
+        EXPECT_GE(list.byValue.size(), 3u) << kind.list;
+        for (const cmcFCacheItem& item : list.byValue) {
+            const std::string name = clFunctionItemName(kind, item.value);
+            const std::optional<std::string> page = clFindHelpPage({kind.map, name});
+            ASSERT_TRUE(page.has_value()) << kind.map << ": " << name;
+            QFile file(helpFolder + QString::fromStdString(*page));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << *page;
+            EXPECT_TRUE(QString::fromUtf8(file.readAll()).contains("<td>" + escaped(name) + "</td>"))
+                << *page << " does not describe " << name;
+        }
+    }
 }
 
 TEST_F(MainHelpTest, ContentsOpensTheHelpWindowOnTheIndex)
