@@ -7,7 +7,11 @@
 
 #include "cells/clLogic.h"
 #include "cells/ctCategory.h"
+#include "cells/datCh.h"
+#include "cells/datRecordKind.h"
+#include "cells/indActiveCell.h"
 #include "support/TestEnvironment.h"
+#include "ui/cuiCEdit.h"
 #include "ui/cuiFText.h"
 #include "ui/cuiGrid.h"
 
@@ -101,6 +105,39 @@ int main(int argc, char** argv)
         (void)channels.JumpToCell(static_cast<int>(ctCategory::CT_Mch), clIndex(clLogic::CL_Mch_RfPo), 3);
         press(&channels.Grid(), Qt::Key_Return);
         ok = shoot(folder, "channel-list-popup.png") && ok;
+    }
+    {
+        // A user character drawn as an "A" in the short font's ink rows, opened from its cell.
+        UiTestBed bed;
+        cuiSheet& keys = bed.Open("GI_Sheet_KeyDisp");
+        bed.Window().move(40, 40);
+        bed.Window().resize(740, 150);
+        const char* rows[] = {".###.", "#...#", "#...#", "#...#", "#####",
+                              "#...#", "#...#", "#...#", "#...#"};
+        std::string bytes(24, '\0');
+        for (int r = 0; r < 9; ++r)
+            for (int x = 0; x < 5; ++x)
+                if (rows[r][x] == '#')
+                    bytes[static_cast<std::size_t>(6 + 3 * x + (r + 3) / 8)] |=
+                        static_cast<char>(1 << ((r + 3) % 8));
+        datCh record(bed.Image());
+        record.decode(datKindUserChar, 0);
+        record.SetText(datField::UcDots, bytes);
+        record.encode(datKindUserChar, 0);
+        cmcCellObj cell;
+        cell.category = static_cast<int>(ctCategory::CT_CEdit);
+        cell.logic = clIndex(clLogic::CL_CEdit);
+        cmcCellCapsule capsule;
+        capsule.owner = &keys.Grid();
+        capsule.eventSource = &keys.Grid();
+        capsule.cell = &cell;
+        capsule.rect = {240, 40, 260, 22};
+        capsule.key = cmcKey::Enter;
+        (void)indActiveCell(bed.host).run(capsule, true);
+        ok = shoot(folder, "character-editor.png") && ok;
+        if (cuiCEdit* editor = bed.host.LastCharacterEditor())
+            editor->Cancel();
+        bed.Settle();
     }
     CleanUpTestEnvironment();
     return ok ? 0 : 1;
