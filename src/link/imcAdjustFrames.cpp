@@ -6,27 +6,27 @@
 namespace {
 constexpr int minAnswer = 11; // FE EF EE E8, word 1, three bytes, two digits
 
-void appendHeader(cmcBuff& out, std::uint8_t to, std::uint8_t from, std::uint16_t word1, std::uint16_t word2)
+// FE FE, the addresses, the service command, the model words, the sub-command, the byte
+// as two hex digit characters, FD.
+void appendFrame(cmcBuff& out, std::uint8_t to, std::uint8_t from, std::uint16_t word1, std::uint16_t word2,
+                 std::uint8_t sub, std::uint8_t byte)
 {
-    out.AppendByte(cmcFrameStart);
-    out.AppendByte(cmcFrameStart);
-    out.AppendByte(to);
-    out.AppendByte(from);
-    out.AppendByte(cmcCmdService);
+    for (const std::uint8_t b : {cmcFrameStart, cmcFrameStart, to, from, cmcCmdService})
+        out.AppendByte(b);
     out.AppendByte(static_cast<std::uint8_t>(word1 >> 8));
     out.AppendByte(static_cast<std::uint8_t>(word1 & 0xFF));
     out.AppendByte(static_cast<std::uint8_t>(word2 >> 8));
     out.AppendByte(static_cast<std::uint8_t>(word2 & 0xFF));
+    out.AppendByte(sub);
+    cmcAppendAsciiHex(out, byte);
+    out.AppendByte(cmcFrameEnd);
 }
 } // namespace
 
 void imcAppendAdjustFrame(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
                           std::uint8_t argument)
 {
-    appendHeader(out, cmcAddrRadio, cmcAddrProgram, word1, word2);
-    out.AppendByte(sub);
-    cmcAppendAsciiHex(out, argument);
-    out.AppendByte(cmcFrameEnd);
+    appendFrame(out, cmcAddrRadio, cmcAddrProgram, word1, word2, sub, argument);
 }
 
 void imcAppendAdjustStore(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint16_t item,
@@ -54,8 +54,5 @@ int imcAdjustAnswerValue(const std::uint8_t* frame, int size, std::uint16_t word
 void imcAppendAdjustAnswer(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
                            std::uint8_t value)
 {
-    appendHeader(out, cmcAddrProgram, cmcAddrRadio, word1, word2);
-    out.AppendByte(sub);
-    cmcAppendAsciiHex(out, value);
-    out.AppendByte(cmcFrameEnd);
+    appendFrame(out, cmcAddrProgram, cmcAddrRadio, word1, word2, sub, value);
 }

@@ -173,7 +173,13 @@ void imcCloneDrv::runModelStep(int step, int& next, bool& active)
         next = AdjustSend;
         break;
     case AdjustSend:
-        stepSend(next);
+        // One text at a time: a link takes no more while it still carries the last one.
+        if (activeLink().OutputPending() > 0) {
+            next = step;
+            active = false;
+        } else {
+            stepSend(next);
+        }
         break;
     case AdjustAnswer:
         stepAnswer(next, active);

@@ -103,6 +103,11 @@ void RadioSim::Poll()
         receivePaced();
     produceReadFrames();
     flushOutput();
+    // Stored adjustment items reach the saved file once the frames that arrived are taken.
+    if (adjustUnsaved_ && writeListener_) {
+        adjustUnsaved_ = false;
+        writeListener_();
+    }
 }
 
 void RadioSim::receivePaced()

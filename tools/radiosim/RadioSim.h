@@ -65,7 +65,8 @@ public:
 
     // Each frame as a log line, as it is sent or completed.
     void SetLogSink(std::function<void(const std::string& line)> sink) { logSink_ = std::move(sink); }
-    // Called after every completed write (memory committed).
+    // Called after every completed write (memory committed), and after the frames of one
+    // look at the port stored adjustment items into memory.
     void SetWriteListener(std::function<void()> listener) { writeListener_ = std::move(listener); }
 
     [[nodiscard]] const std::vector<RadioSimFrame>& Frames() const { return frames_; }
@@ -167,6 +168,7 @@ private:
     int lastStoredItem_ = 0;
     int adjustStores_ = 0;
     int adjustAnswers_ = 0;
+    bool adjustUnsaved_ = false; // an item with a place in memory changed since the last save
     std::vector<RadioSimFrame> frames_;
     std::function<void(const std::string&)> logSink_;
     std::function<void()> writeListener_;

@@ -58,8 +58,7 @@ void RadioSim::storeAdjustItem(int item, std::uint8_t value)
     ++adjustStores_;
     if (const std::optional<int> address = imcAdjustItemAddress(item)) {
         memory_.SetByte(*address, value);
-        if (writeListener_)
-            writeListener_();
+        adjustUnsaved_ = true;
     }
 }
 
