@@ -304,6 +304,8 @@ void cuiMain::CloseSheet()
 
 void cuiMain::Periodic()
 {
+    // What the user changed since the last tick is one undo step.
+    (void)document_.Checkpoint();
     if (sheet_.isNull() && !form_.isNull() && form_->isVisible()) {
         if (tree_ && tree_->View()) {
             cmcCellObj* cell = tree_->SelectedCell();

@@ -123,6 +123,9 @@ public:
 
     // --- the cells' view of the main window ---
     void RunCommand(int logic, int arg, const std::string& text);
+    // Undo (or redo) of the last edit of the working image; the views are rebuilt once the
+    // command that asked has returned (it may run inside the sheet being rebuilt).
+    void StepHistory(bool redo);
     [[nodiscard]] CellMenuState MenuState() const;
     [[nodiscard]] std::optional<std::string> RecentEntry(int n);
     // After every cell run that carried an event: the re-check and the modified state.
@@ -195,6 +198,7 @@ private:
     void pruneTree();
     void markTree(const std::set<std::string>& errors, const std::set<std::string>& warnings);
     void afterDocumentReplaced();
+    void refreshAfterHistoryStep();
     void setFontSize(int percent);
     void toggleToolBar();
     bool readFile(const std::string& path);

@@ -11,6 +11,8 @@
 #include "ui/cuiSheet.h"
 #include "ui/cuiToolBar.h"
 
+#include <QTimer>
+
 namespace {
 constexpr bool is(int logic, clLogic name) { return logic == clIndex(name); }
 } // namespace
@@ -71,6 +73,31 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
         OpenLanguageWindow();
     else if (is(logic, clLogic::CL_Menu_View_Ad))
         adjustWindow_ = !adjustWindow_;
+    else if (is(logic, clLogic::CL_PMenu_Undo) || is(logic, clLogic::CL_PMenu_Redo))
+        StepHistory(is(logic, clLogic::CL_PMenu_Redo));
+}
+
+void cuiMain::StepHistory(bool redo)
+{
+    // An open edit is committed first, so that it is the step undone.
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    const bool changed = redo ? document_.Redo() : document_.Undo();
+    if (changed && !form_.isNull())
+        QTimer::singleShot(0, form_.data(), [this] { refreshAfterHistoryStep(); });
+}
+
+// Record counts, bank names and every value may differ now: the sheet is built again at the
+// same place, the tree's bank branch follows the image, the other windows redraw.
+void cuiMain::refreshAfterHistoryStep()
+{
+    const std::string reference = sheetReference_;
+    CloseSheet();
+    cmcEvents().Send(cmcEvCode::UpdateTree);
+    if (!reference.empty())
+        ShowSheet(reference);
+    cmcEvents().Send(cmcEvCode::RedrawAll);
+    cmcEvents().Send(cmcEvCode::RefreshCommands);
+    AfterEventRun();
 }
 
 void cuiMain::setFontSize(int percent)

@@ -9,6 +9,7 @@
 #include "platform/cmcScreens.h"
 #include "ui/cuiCellStyle.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -32,6 +33,24 @@ QVBoxLayout* tightLayout(QWidget* widget)
 
 // The dark red of the model's panel.
 const QColor modelPanelColour(128, 0, 0);
+
+// Undo and redo keys of the whole window; a cell's open text editor keeps them for its text.
+void addHistoryKeys(QWidget& form, cuiMain& main)
+{
+    const struct {
+        QList<QKeySequence> keys;
+        bool redo;
+    } rows[] = {{{QKeySequence(Qt::CTRL | Qt::Key_Z)}, false},
+                {{QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}, true}};
+    for (const auto& row : rows) {
+        auto* action = new QAction(&form);
+        action->setShortcuts(row.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        const bool redo = row.redo;
+        QObject::connect(action, &QAction::triggered, &form, [&main, redo] { main.StepHistory(redo); });
+        form.addAction(action);
+    }
+}
 } // namespace
 
 cuiMainForm::cuiMainForm(cuiMain& main)
@@ -58,6 +77,7 @@ cuiMainForm::cuiMainForm(cuiMain& main)
     statusBar()->addPermanentWidget(new QLabel);
     setMinimumSize(MinimumWidth, MinimumHeight);
     setAcceptDrops(true);
+    addHistoryKeys(*this, main_);
 
     ApplyTexts();
     const indEnviron& env = main_.Env();

@@ -1,8 +1,9 @@
 #pragma once
 // The commands of a record's popup menu as the dispatcher runs them on the cell that owns
 // the menu: the record edits (copy, paste, carry up and down, clear, delete, insert) on the
-// cell's record or the selected rows, the help pages, and the copy of the radio's serial
-// number. CL_PMenu_Edit is not among them: the dispatcher turns it into Enter.
+// cell's record or the selected rows, the help pages, the copy of the radio's serial
+// number, and undo and redo (handed to the main window). CL_PMenu_Edit is not among them:
+// the dispatcher turns it into Enter.
 #include "cells/clRun.h"
 
 #include <optional>

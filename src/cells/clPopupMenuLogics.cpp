@@ -147,6 +147,24 @@ void noItem(clRun& run)
 }
 // Edit and the help items work on any cell.
 void alwaysEnabled(clRun&) {}
+// Undo and redo work on the whole working image, whatever cell owns the menu; the main
+// window carries them out. Chosen from a menu without an owner (the Edit menu's "no item"
+// menu) the item itself gets the Enter key.
+void historyItem(clRun& run, clLogic command, bool enabled)
+{
+    if (run.capsule.key == cmcKey::Enter)
+        run.host.RunCommand(clIndex(command), 0, {});
+    else
+        disableUnless(run, enabled);
+}
+void undoItem(clRun& run)
+{
+    historyItem(run, clLogic::CL_PMenu_Undo, run.host.Document().CanUndo());
+}
+void redoItem(clRun& run)
+{
+    historyItem(run, clLogic::CL_PMenu_Redo, run.host.Document().CanRedo());
+}
 void winCopyItem(clRun& run)
 {
     const cmcCellCapsule* owner = run.capsule.source;
@@ -170,6 +188,8 @@ constexpr std::array popupMenuRows{
     clBinding{clLogic::CL_PMenu_Help_Test03, alwaysEnabled},
     clBinding{clLogic::CL_PMenu_Help_Test04, alwaysEnabled},
     clBinding{clLogic::CL_PMenu_WinCopy, winCopyItem},
+    clBinding{clLogic::CL_PMenu_Undo, undoItem},
+    clBinding{clLogic::CL_PMenu_Redo, redoItem},
 };
 
 } // namespace
@@ -215,6 +235,10 @@ bool clRunPopupMenuCommand(clRun& run)
         return true;
     case clLogic::CL_PMenu_WinCopy:
         copySerialNumber(run);
+        return true;
+    case clLogic::CL_PMenu_Undo:
+    case clLogic::CL_PMenu_Redo:
+        run.host.RunCommand(run.capsule.command, 0, {});
         return true;
     default:
         return false;

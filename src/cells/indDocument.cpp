@@ -60,6 +60,7 @@ void indDocument::New()
     lastRead_.CopyFrom(working_);
     path_.clear();
     MarkSaved();
+    history_.Reset(working_);
 }
 
 cmcCloneFileChecks indDocument::OpenChecks()
@@ -85,6 +86,7 @@ cmcIcfResult indDocument::Open(const std::string& path)
     path_ = path;
     fileMapRev_ = opened.mapRev;
     MarkSaved();
+    history_.Reset(working_);
     return cmcIcfResult::Ok;
 }
 
@@ -93,6 +95,7 @@ void indDocument::TakeReadImage(const cmcEeprom& image)
     loadRadioArea(image);
     path_.clear();
     markedModified_ = true;
+    history_.Reset(working_);
 }
 
 void indDocument::loadRadioArea(const cmcEeprom& image)
@@ -120,7 +123,10 @@ std::string indDocument::Comment() const
 
 cmcIcfResult indDocument::Save(const std::string& path)
 {
+    // The edits so far are a step of their own; what the preparation changes is none.
+    (void)history_.Checkpoint(working_);
     indBeforeSave(working_, default_, indSaveStage::BeforeSave, words_, lcdFontSize_);
+    history_.Rebase(working_);
     cmcIcfFile file;
     file.SetImage(working_);
     file.SetModelWords(indModelWord1, indModelWord2);

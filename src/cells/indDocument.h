@@ -4,6 +4,7 @@
 // clone file; New starts from it; Open reads a clone file through the model's checks; Save
 // prepares, packs and writes the working image. Failures are reported by the clone file's
 // messages and leave the images, the path and the saved state unchanged.
+#include "cells/indEditHistory.h"
 #include "cells/indModelData.h"
 #include "image/cmcEeprom.h"
 #include "image/cmcIcfFile.h"
@@ -31,6 +32,14 @@ public:
     // default image with the radio memory area of image, prepared as after a load; the
     // document is untitled and modified. (Only a read that succeeded gets here.)
     void TakeReadImage(const cmcEeprom& image);
+
+    // Undo and redo of the user's edits of the working image (see indEditHistory). New,
+    // Open and a read start a new history; a save keeps it.
+    bool Checkpoint() { return history_.Checkpoint(working_); }
+    bool Undo() { return history_.Undo(working_); }
+    bool Redo() { return history_.Redo(working_); }
+    [[nodiscard]] bool CanUndo() const { return history_.CanUndo(working_); }
+    [[nodiscard]] bool CanRedo() const { return history_.CanRedo(working_); }
 
     // The clone file comment: the two 16-character text fields of the working image.
     [[nodiscard]] std::string Comment() const;
@@ -70,6 +79,7 @@ private:
     cmcEeprom lastRead_;
     cmcEeprom default_;
     cmcEeprom savedState_;
+    indEditHistory history_;
     std::string path_;
     indModelWords words_;
     int lcdFontSize_ = indStartLcdFontSize;

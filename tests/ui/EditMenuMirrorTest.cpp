@@ -89,7 +89,7 @@ TEST_F(EditMenuMirrorTest, LosingTheSheetLeavesTheNoItemMenu)
     sheet.Grid().clearFocus();
     EXPECT_FALSE(cuiMenu::HasSubItems(edit));
     bed.Settle();
-    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "No item");
+    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Undo,&Redo,-,No item");
 
     // Back in the grid, the sheet's copy replaces it.
     sheet.Grid().setFocus();
@@ -105,7 +105,7 @@ TEST_F(EditMenuMirrorTest, TheCopyGoesWithTheSheet)
     EXPECT_FALSE(cuiMenu::HasSubItems(edit));
     refresh();
     bed.Settle();
-    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "No item");
+    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Undo,&Redo,-,No item");
 }
 
 } // namespace

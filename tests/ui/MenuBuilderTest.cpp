@@ -288,7 +288,7 @@ TEST_F(MenuBuilderTest, TheFillRequestOnlyFillsAnEmptyItem)
     const auto address = reinterpret_cast<std::intptr_t>(&notAMenu);
     bed.ui.events.Send(cmcEvCode::BuildSubItems, address, editTop, "GI_PMenu_Edit");
     bed.ui.events.Send(cmcEvCode::BuildSubItems, address, editTop, "GI_PMenu_Rec");
-    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Edit...,-,&Help");
+    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Undo,&Redo,-,&Edit...,-,&Help");
     bed.ui.events.Send(cmcEvCode::DeleteSubItems, 0, editTop);
 
     // The Edit item's display rule asks for the "no item" menu while it is empty. Two
@@ -296,7 +296,7 @@ TEST_F(MenuBuilderTest, TheFillRequestOnlyFillsAnEmptyItem)
     bed.ui.events.Send(cmcEvCode::RefreshMenus);
     bed.ui.events.Send(cmcEvCode::RefreshMenus);
     bed.Settle();
-    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "No item");
+    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Undo,&Redo,-,No item");
     bed.ui.events.Send(cmcEvCode::RefreshMenus);
     EXPECT_FALSE(edit->menu()->actions()[0]->isEnabled());
 
@@ -307,7 +307,7 @@ TEST_F(MenuBuilderTest, TheFillRequestOnlyFillsAnEmptyItem)
     bed.ui.events.Send(cmcEvCode::BuildSubItems, reinterpret_cast<std::intptr_t>(&sheet.popup), editTop,
                        "GI_PMenu_Edit");
     bed.Settle();
-    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Edit...,-,&Help");
+    EXPECT_EQ(BuilderTestBed::Structure(*edit->menu()), "&Undo,&Redo,-,&Edit...,-,&Help");
 }
 
 TEST_F(MenuBuilderTest, EveryShippedMenuItemHasADisplayRule)
