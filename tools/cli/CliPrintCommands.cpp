@@ -10,6 +10,7 @@
 #include "cli/CliPrintList.h"
 #include "cli/CliScreen.h"
 #include "cli/CliSession.h"
+#include "cli/CliText.h"
 #include "platform/cmcQtPrinter.h"
 #include "ui/cuiImageList.h"
 #include "ui/cuiPrintPage.h"
@@ -45,15 +46,7 @@ struct Request {
 
 std::optional<int> parseFontSize(const std::string& text)
 {
-    if (text.empty() || text.size() > 2)
-        return std::nullopt;
-    for (char ch : text)
-        if (ch < '0' || ch > '9')
-            return std::nullopt;
-    const int points = std::stoi(text);
-    if (points < smallestFontSize || points > largestFontSize)
-        return std::nullopt;
-    return points;
+    return CliNumber(text, 2, smallestFontSize, largestFontSize);
 }
 
 // None on a usage error.

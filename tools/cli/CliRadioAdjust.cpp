@@ -15,6 +15,7 @@
 // ~/.local/share, then torvane/alignment). Exit code: 0, the clone result code of a failed
 // exchange, 3 for a refused command, 64 for a usage error.
 #include "cli/CliRadioLink.h"
+#include "cli/CliText.h"
 
 #include "link/imcAdjustFrames.h"
 #include "link/imcAdjustItems.h"
@@ -43,16 +44,6 @@ struct AdjustOptions {
     std::string serial;
     bool lowSpeed = false;
 };
-
-std::optional<int> number(const std::string& text, int low, int high)
-{
-    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
-        return std::nullopt;
-    const int n = std::stoi(text);
-    if (n < low || n > high)
-        return std::nullopt;
-    return n;
-}
 
 std::optional<AdjustOptions> parse(const std::vector<std::string>& arguments)
 {
@@ -93,7 +84,7 @@ std::optional<AdjustOptions> parse(const std::vector<std::string>& arguments)
             o.lowSpeed = true;
         } else if (o.numbers.size() < operands.size()) {
             const Operand& operand = operands[o.numbers.size()];
-            const std::optional<int> n = number(a, operand.low, operand.high);
+            const std::optional<int> n = CliNumber(a, 6, operand.low, operand.high);
             if (!n) {
                 CliComplain("radio adjust " + o.command + ": '" + a + "': " + operand.what + ".");
                 return std::nullopt;

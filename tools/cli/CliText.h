@@ -2,6 +2,7 @@
 // Texts on the tool's command line, in its output and in a settings list are one field of a
 // line: a backslash is written "\\", a line break "\n" and a tab "\t"; any other backslash
 // stands for itself.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,4 +35,15 @@
         }
     }
     return out;
+}
+
+// A decimal number of at most digits digits within low..high; none for anything else.
+[[nodiscard]] inline std::optional<int> CliNumber(const std::string& text, std::size_t digits, int low, int high)
+{
+    if (text.empty() || text.size() > digits || text.find_first_not_of("0123456789") != std::string::npos)
+        return std::nullopt;
+    const int n = std::stoi(text);
+    if (n < low || n > high)
+        return std::nullopt;
+    return n;
 }
