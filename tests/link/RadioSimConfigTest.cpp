@@ -22,7 +22,8 @@ TEST(RadioSimConfigTest, CommandLineSetsTheRadio)
 {
     const RadioSimOptions o = ParseRadioSimOptions(Words(
         "--pty --image a.icf --save b.icf --log c.log --revision 0 --map-rev 0x02 --password Dealer7 "
-        "--password-for-read --last-address 800f --baud 38400 --pace --fault stall@5 --fault write-fail"));
+        "--password-for-read --last-address 800f --baud 38400 --pace --fault stall@5 --fault write-fail "
+        "--adjust-peak 90 --adjust-plateau 12 --adjust-gain 150 --adjust-offset 3"));
     ASSERT_EQ(o.error, "");
     EXPECT_TRUE(o.pty);
     EXPECT_EQ(o.tcpPort, -1);
@@ -38,6 +39,10 @@ TEST(RadioSimConfigTest, CommandLineSetsTheRadio)
     EXPECT_TRUE(o.config.pace);
     EXPECT_EQ(o.config.faults.stallAfter, 5);
     EXPECT_TRUE(o.config.faults.writeFail);
+    EXPECT_EQ(o.config.adjust.peak, 90);
+    EXPECT_EQ(o.config.adjust.plateau, 12);
+    EXPECT_EQ(o.config.adjust.gainPercent, 150);
+    EXPECT_EQ(o.config.adjust.offset, 3);
 
     const RadioSimOptions tcp = ParseRadioSimOptions(Words("--tcp 127.0.0.1:41000"));
     ASSERT_EQ(tcp.error, "");
@@ -63,6 +68,9 @@ TEST(RadioSimConfigTest, BadCommandLinesAreRefusedWithAReason)
         "--pty --fault refuse@2",       // takes no count
         "--pty --fault bad-checksum@0", // records count from 1
         "--pty --fault stall@x",
+        "--pty --adjust-peak 256",
+        "--pty --adjust-gain 1001",
+        "--pty --adjust-plateau -1",
         "--pty --image", // missing value
         "--pty --verbose",
     };
