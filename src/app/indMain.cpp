@@ -17,7 +17,9 @@
 #include "ui/iuiSh_Mch.h"
 #include "ui/iuiTree.h"
 
+#include <QDesktopServices>
 #include <QDir>
+#include <QUrl>
 #include <QFileInfo>
 #include <QTreeWidget>
 
@@ -215,6 +217,7 @@ void indMain::updateTree()
 
 void indMain::imageRead()
 {
+    archiveRead();
     MarkModified();
     CloseSheet();
     adjustTree_ = false;
@@ -229,6 +232,10 @@ bool indMain::RunModelCommand(int logic, int, const std::string&)
     }
     if (logic == clIndex(clLogic::CL_Menu_Ad_Read)) {
         adjustRead();
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_Clone_Archive)) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(ArchiveFolder())));
         return true;
     }
     return false;

@@ -61,6 +61,9 @@ public:
     [[nodiscard]] std::string ModelPanelText() const override;
     // The base check, then the bank pictures and the channel sheets' titles follow.
     void RunWarningCheck(int& errors, int& warnings) override;
+    // The folder of the read archive (indMainArchive.cpp): every image read from a radio is
+    // kept there as a clone file named by the radio's serial number and the time of the read.
+    [[nodiscard]] static std::string ArchiveFolder();
 
 protected:
     void HandleEvent(const cmcEvent& event) override;
@@ -70,6 +73,8 @@ protected:
 private:
     void updateTree();
     void imageRead();
+    // Keeps the image just read in the archive; a failure is shown and changes nothing else.
+    void archiveRead();
     void adjustRead();
 
     bool makerMode_ = false;

@@ -275,6 +275,7 @@ constexpr std::array menuRows{
     clBinding{clLogic::CL_Menu_Clone_Write, command},
     clBinding{clLogic::CL_Menu_Clone_Info, command},
     clBinding{clLogic::CL_Menu_Clone_Info_Dummy, command},
+    clBinding{clLogic::CL_Menu_Clone_Archive, command},
     clBinding{clLogic::CL_Menu_Clone_Check, noBehaviour},
     clBinding{clLogic::CL_Menu_Clone_Update, noBehaviour},
     clBinding{clLogic::CL_Menu_Clone_LanuSetting, command},

@@ -121,6 +121,17 @@ std::string indDocument::Comment() const
     return trimTrailingBlanks(trimTrailingBlanks(fields[0]) + fields[1]);
 }
 
+cmcIcfResult indDocument::SaveLastRead(const std::string& path) const
+{
+    cmcEeprom image;
+    image.CopyFrom(lastRead_);
+    cmcIcfFile file;
+    file.SetImage(image);
+    file.SetModelWords(indModelWord1, indModelWord2);
+    file.SetMapRev(kClonefileMapRev);
+    return file.WriteCloneFile(path, indAddressRanges(2));
+}
+
 cmcIcfResult indDocument::Save(const std::string& path)
 {
     // The edits so far are a step of their own; what the preparation changes is none.

@@ -28,6 +28,9 @@ public:
     // Prepares, packs and writes the working image to path; on success path becomes the
     // current path and the state is saved.
     [[nodiscard]] cmcIcfResult Save(const std::string& path);
+    // Writes the image as the radio gave it (the last-read image, without the preparation of
+    // a save) to path; the document's path and saved state stay as they are.
+    [[nodiscard]] cmcIcfResult SaveLastRead(const std::string& path) const;
     // Takes an image read from the radio: the working and last-read images become the
     // default image with the radio memory area of image, prepared as after a load; the
     // document is untitled and modified. (Only a read that succeeded gets here.)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 std::string cmcDataFolder()
 {
@@ -16,4 +17,13 @@ std::string cmcDataFolder()
     const QString folder = besideProgram || !QFileInfo::exists(installed) ? programFolder.absolutePath()
                                                                            : QDir::cleanPath(installed);
     return QDir::toNativeSeparators(folder + "/").toStdString();
+}
+
+std::string cmcUserDataFolder()
+{
+    QString folder = qEnvironmentVariable("TORVANE_USER_DATA_DIR");
+    if (folder.isEmpty())
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/torvane";
+    QDir().mkpath(folder);
+    return QDir::toNativeSeparators(QDir(folder).absolutePath() + "/").toStdString();
 }

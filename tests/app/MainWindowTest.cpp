@@ -5,6 +5,7 @@
 // The cells' headers come before Qt's: Qt defines "slots" as a macro.
 #include "cells/clLogic.h"
 #include "cells/cmcCellParser.h"
+#include "cells/clPopupMenu.h"
 #include "cells/ctCategory.h"
 #include "cells/datCh.h"
 #include "cells/datCounts.h"
@@ -46,6 +47,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
@@ -541,6 +543,31 @@ TEST_F(MainWindowCloneTest, ReadFromTheMenuTakesTheRadiosImageUntitledAndModifie
     EXPECT_TRUE(model->Document().Path().empty());
     EXPECT_TRUE(model->IsModified());
     EXPECT_EQ(title(), "Untitled - " + MainText().GetText("GI_Sys_AppTitle"));
+}
+
+TEST_F(MainWindowCloneTest, EveryReadIsArchivedAsReadUnderTheSerialNumberAndNeverReplaced)
+{
+    const QDir archive(QString::fromStdString(indMain::ArchiveFolder()));
+    for (const QString& old : archive.entryList(QDir::Files))
+        QFile::remove(archive.filePath(old));
+    for (int read = 0; read < 2; ++read) {
+        if (read > 0)
+            boxes.Queue(cmcMbResult::No); // the first read is not saved
+        model->RunCommand(clIndex(clLogic::CL_Menu_Clone_Read), 0, {});
+        runUntilIdle();
+    }
+    ASSERT_EQ(boxes.Boxes().size(), 1u) << "only the question about the first read";
+    const QStringList kept = archive.entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(kept.size(), 2) << "two reads, two files";
+    const std::optional<std::string> serial = clSerialNumberText(model->Clone().Manager().Info().SerialNumber());
+    ASSERT_TRUE(serial.has_value());
+    for (const QString& name : kept) {
+        EXPECT_TRUE(name.startsWith(QString::fromStdString(*serial + "_"))) << name.toStdString();
+        indDocument opened;
+        ASSERT_EQ(opened.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
+        ASSERT_EQ(opened.Open(archive.filePath(name).toStdString()), cmcIcfResult::Ok);
+        EXPECT_EQ(std::memcmp(opened.LastRead().Bytes(), radioImage.Bytes(), 0xFF80), 0);
+    }
 }
 
 TEST_F(MainWindowCloneTest, WriteFromTheMenuLeavesThePreparedImageInTheRadio)

@@ -17,6 +17,7 @@ std::string makeTempFolder(const char* pattern)
 
 cmcFatalHandler previousHandler;
 std::string configFolder;
+std::string userDataFolder;
 } // namespace
 
 void PrepareTestEnvironment()
@@ -24,6 +25,9 @@ void PrepareTestEnvironment()
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     configFolder = makeTempFolder("torvane-test-config-XXXXXX");
     setenv("TORVANE_CONFIG_DIR", configFolder.c_str(), 1);
+    // What the programs keep on their own (the read archive) goes here, not into the home.
+    userDataFolder = makeTempFolder("torvane-test-data-XXXXXX");
+    setenv("TORVANE_USER_DATA_DIR", userDataFolder.c_str(), 1);
     if (!std::getenv("XDG_RUNTIME_DIR"))
         setenv("XDG_RUNTIME_DIR", makeTempFolder("torvane-test-runtime-XXXXXX").c_str(), 1);
 }
@@ -38,6 +42,7 @@ FatalCatcher::~FatalCatcher() { cmcSetFatalHandler(previousHandler); }
 void CleanUpTestEnvironment()
 {
     std::error_code ignored;
-    if (!configFolder.empty())
-        std::filesystem::remove_all(configFolder, ignored);
+    for (const std::string& folder : {configFolder, userDataFolder})
+        if (!folder.empty())
+            std::filesystem::remove_all(folder, ignored);
 }
