@@ -56,17 +56,17 @@ protected:
     CliAdjustTest() : folder(fs::temp_directory_path() / ("torvane-adjust-" + std::to_string(::getpid())))
     {
         fs::create_directories(folder);
-        const char* data = std::getenv("XDG_DATA_HOME");
+        const char* data = std::getenv("TORVANE_USER_DATA_DIR");
         if (data)
             savedDataHome = data;
-        setenv("XDG_DATA_HOME", folder.c_str(), 1); // the backups go here
+        setenv("TORVANE_USER_DATA_DIR", (folder / "torvane").c_str(), 1); // the backups go here
     }
     ~CliAdjustTest() override
     {
         if (savedDataHome)
-            setenv("XDG_DATA_HOME", savedDataHome->c_str(), 1);
+            setenv("TORVANE_USER_DATA_DIR", savedDataHome->c_str(), 1);
         else
-            unsetenv("XDG_DATA_HOME");
+            unsetenv("TORVANE_USER_DATA_DIR");
         fs::remove_all(folder);
     }
     [[nodiscard]] std::vector<fs::path> backups() const

@@ -23,11 +23,11 @@
 #include "link/indAdjustBackup.h"
 #include "link/indCloneMan.h"
 #include "link/indCloneSequences.h"
+#include "platform/cmcDataFolder.h"
 #include "platform/cmcQtTimers.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <chrono>
@@ -176,8 +176,7 @@ public:
         indAdjustBackup backup{manager_.Info().SerialNumber(), today(), {}};
         for (const int item : items)
             backup.items.emplace_back(item, state_.items[static_cast<std::size_t>(item)]);
-        const std::string folder =
-            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).toStdString() + "/torvane/alignment";
+        const std::string folder = cmcUserDataFolder() + "alignment";
         const std::string path = indAdjustBackupPath(folder, backup.serial, backup.date);
         adjust_.SetBeforeStore([backup, path] {
             const std::string error = indWriteAdjustBackup(path, backup);
