@@ -193,9 +193,24 @@ void cmcCloneDrv::advance()
 
 bool cmcCloneDrv::runsPromptly() const
 {
-    // Not the wake-up script (its line settings reopen the link) nor the end, whose
-    // callback may start the next operation or destroy the driver: those stay on the tick.
-    return step_ == Connecting || (step_ >= Dispatch && step_ != Finish && step_ != Close);
+    // The steps in which an answer or drained output lets the driver send on at once: the
+    // connection, the write's handshake, data and block acknowledgements, the accessory
+    // items and the model's exchanges. A read only takes what comes; the wake-up script
+    // and the end of an operation, whose callback may start the next operation or destroy
+    // the driver, stay on the tick.
+    switch (step_) {
+    case Connecting:
+    case SendWriteRequest:
+    case AwaitWriteReady:
+    case AwaitWriteReadyRetry:
+    case SendData:
+    case AwaitBlockAck:
+    case AccessoryItem:
+    case AwaitAccessoryAnswer:
+        return true;
+    default:
+        return step_ >= ModelFirst && step_ <= ModelLast;
+    }
 }
 
 void cmcCloneDrv::onLinkActivity()

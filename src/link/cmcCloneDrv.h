@@ -8,13 +8,13 @@
 // completion callback.
 //
 // The state machine runs one step per tick of a 10 ms cmcTask on the window thread and
-// never waits for the radio. During the exchange (from the dispatch on) a link's notice
-// that bytes arrived or output drained also runs it at the next turn of the event loop,
-// step after step while each moves on, so an acknowledgement is answered at once; the
-// end of an operation is always left to the tick. The only busy waits are the 300 ms before a serial line is
-// reopened with new settings, the 100 ms before its input is flushed and the 20 ms before
-// each data frame on the network link. The driver never shows a message: the clone manager
-// turns the result code into one.
+// never waits for the radio. While a write (or the accessory items) is under way, a link's
+// notice that bytes arrived or output drained also runs it at the next turn of the event
+// loop, step after step while each moves on, so an acknowledgement is answered at once;
+// the end of an operation is always left to the tick. The only busy waits are the 300 ms
+// before a serial line is reopened with new settings, the 100 ms before its input is
+// flushed and the 20 ms before each data frame on the network link. The driver never shows
+// a message: the clone manager turns the result code into one.
 #include "image/AddressRange.h"
 #include "image/cmcBuff.h"
 #include "link/cmcLink.h"
