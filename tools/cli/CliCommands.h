@@ -20,6 +20,8 @@ std::span<const CliCommand> CliFileCommands();
 std::span<const CliCommand> CliCellCommands();
 // The screen's commands (tree, sheet).
 std::span<const CliCommand> CliSheetCommands();
+// The compare command (diff).
+std::span<const CliCommand> CliDiffCommands();
 // The printing command (print).
 std::span<const CliCommand> CliPrintCommands();
 // The radio commands (radio info, read, write).

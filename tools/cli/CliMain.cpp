@@ -13,7 +13,7 @@
 namespace {
 std::vector<std::span<const CliCommand>> commandTables()
 {
-    return {CliFileCommands(), CliCellCommands(), CliSheetCommands(), CliPrintCommands(), CliRadioCommands()};
+    return {CliFileCommands(), CliCellCommands(), CliSheetCommands(), CliDiffCommands(), CliPrintCommands(), CliRadioCommands()};
 }
 
 const CliCommand* findCommand(const char* name)
