@@ -87,3 +87,24 @@ TEST_F(CliTest, FailuresGiveTheCloneFileCodeAndUsageErrors64)
     EXPECT_EQ(cli("check").exitCode, 64);
     EXPECT_EQ(cli("frobnicate x").exitCode, 64);
 }
+
+TEST_F(CliTest, BatchRunsEveryLineInOneProcessAndExitsWithTheFirstFailure)
+{
+    // A quoted path with a space, a comment, a blank line, a failing command, a line with an
+    // open quote and a nested batch: every line runs and reports its own code.
+    fs::create_directories(folder / "with space");
+    std::ofstream(path("commands.txt")) << "# made by a support script\n"
+                                        << "new \"" << path("with space/a.icf") << "\"\n"
+                                        << "\n"
+                                        << "check " << path("missing.icf") << "\r\n"
+                                        << "roundtrip \"" << path("with space/a.icf") << "\" " << path("b.icf")
+                                        << "\n"
+                                        << "check \"unclosed\n"
+                                        << "batch " << path("commands.txt") << "\n";
+    const ToolRun run = cli("batch " + path("commands.txt"));
+    EXPECT_EQ(run.out, "exit 0\nexit 1\nexit 0\nexit 64\nexit 64\n");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(readAll(path("b.icf")), readAll(path("with space/a.icf")));
+    EXPECT_FALSE(readAll(path("b.icf")).empty());
+    EXPECT_EQ(cli("batch " + path("none.txt")).exitCode, 64);
+}

@@ -26,3 +26,9 @@ std::span<const CliCommand> CliDiffCommands();
 std::span<const CliCommand> CliPrintCommands();
 // The radio commands (radio info, read, write).
 std::span<const CliCommand> CliRadioCommands();
+// The batch command: many commands in one process.
+std::span<const CliCommand> CliBatchCommands();
+
+// Runs one command line (the command's name first) as torvane-cli would, on a session of
+// its own; its exit code. Anything unknown or a wrong argument count prints the usage (64).
+int CliRunCommand(const std::vector<std::string>& words);
