@@ -4,6 +4,7 @@
 // 32-bit integers or texts. The program uses the native store of its platform; tests use
 // cmcMemorySettingsStore or a store in a temporary folder.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,25 @@ public:
     // Makes what was written durable (the file-backed store writes its file here).
     virtual bool Flush() = 0;
 };
+
+// The walk of DeleteKey over a store kept as a map from (root, key path) to the key's
+// values: erases subkey below keyPath with every key under it. None when keyPath does not
+// exist, else how many keys went.
+template <class KeyMap>
+std::optional<std::size_t> cmcEraseSubkey(KeyMap& keys, cmcSettingsRoot root, const std::string& keyPath,
+                                          const std::string& subkey)
+{
+    const auto within = [root](const auto& key, const std::string& path) {
+        return key.first == root && (key.second == path || key.second.starts_with(path + "\\"));
+    };
+    bool parentExists = false;
+    for (const auto& entry : keys)
+        parentExists = parentExists || within(entry.first, keyPath);
+    if (!parentExists)
+        return std::nullopt;
+    const std::string doomed = keyPath + "\\" + subkey;
+    return std::erase_if(keys, [&](const auto& entry) { return within(entry.first, doomed); });
+}
 
 // The store the program uses (not owned); installed at start.
 cmcSettingsStore& cmcSettings();

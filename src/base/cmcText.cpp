@@ -1,5 +1,6 @@
 #include "base/cmcText.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -24,9 +25,25 @@ std::optional<std::string> fieldAt(std::string_view text, int i, auto isSeparato
     return std::string(text.substr(begin, end - begin));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
-int hexValue(char c)
+} // namespace
+
+int LeadingNumber(std::string_view text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), 1'000'000'000);
+    return static_cast<int>(value);
+}
+
+int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -36,7 +53,6 @@ int hexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
-} // namespace
 
 std::optional<std::string> FieldOf(std::string_view text, char sep, int i)
 {
@@ -108,7 +124,7 @@ std::string HexDecodeText(std::string_view hex)
     for (std::size_t i = 0; i < hex.size(); i += 2) {
         int value = 0;
         for (std::size_t k = i; k < i + 2 && k < hex.size(); ++k) {
-            const int digit = hexValue(hex[k]);
+            const int digit = HexDigitValue(hex[k]);
             if (digit < 0)
                 break;
             value = value * 16 + digit;
@@ -141,7 +157,8 @@ std::string FormatTextArgs(std::string_view format, std::initializer_list<std::s
     std::string out;
     auto next = args.begin();
     for (std::size_t i = 0; i < format.size(); ++i) {
-        if (format[i] == '%' && i + 1 < format.size() && (format[i + 1] == 's' || format[i + 1] == 'd' || format[i + 1] == '%')) {
+        if (format[i] == '%' && i + 1 < format.size() &&
+            (format[i + 1] == 's' || format[i + 1] == 'd' || format[i + 1] == '%')) {
             if (format[i + 1] == '%')
                 out += '%';
             else if (next != args.end())

@@ -20,7 +20,18 @@ std::string RemoveBlanks(std::string_view text);
 std::string EscapeAmpersands(std::string_view text);
 // True when every byte is printable ASCII (32 to 126).
 bool IsPrintableAscii(std::string_view text);
-inline bool InRange(long long value, long long low, long long high) { return value >= low && value <= high; }
+inline bool InRange(long long value, long long low, long long high)
+{
+    return value >= low && value <= high;
+}
+
+// The decimal digits after leading blanks, as a C conversion reads them (capped at 10^9);
+// 0 when there are none.
+int LeadingNumber(std::string_view text);
+// The value of a hexadecimal digit (either letter case), -1 for any other character.
+int HexDigitValue(char c);
+// The digits of a byte written in hexadecimal, upper case.
+inline constexpr char UpperHexDigits[] = "0123456789ABCDEF";
 
 // Each byte as two upper-case hexadecimal digits.
 std::string HexEncodeText(std::string_view text);

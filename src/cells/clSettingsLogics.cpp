@@ -213,47 +213,54 @@ bool rangedCodec(datSetCodec codec)
     }
 }
 
-void runSetting(clRun& run)
+// The text settings: the bytes edited as the codec of the row takes them, padded with
+// blanks (with NULs for the lower-case form) and written back when they changed.
+bool editSettingText(const cmcCodecContext& c, cmcEeprom& image, const datSettingDef& row, int place)
 {
-    const datSettingDef* found = datFindSetting(run.Cell().logic);
-    if (found == nullptr)
-        return;
-    const datSettingDef& row = *found;
-    const int n = elementOf(run, row);
+    std::string bytes = readBytes(image, place, row.length);
+    char pad = ' ';
+    bool changed = false;
+    if (row.codec == datSetCodec::Text) {
+        changed = editText(c, bytes, row.length);
+    } else if (row.codec == datSetCodec::AsciiLower) {
+        pad = '\0';
+        changed = editAscii(c, bytes, row.length, cmcAsciiForm::NulPaddedLowerCase);
+    } else {
+        changed =
+            editAscii(c, bytes, row.length,
+                      row.codec == datSetCodec::CwText ? cmcAsciiForm::CallSign : cmcAsciiForm::BlankPadded);
+    }
+    if (changed)
+        writeBytes(image, place, row.length, bytes, pad);
+    return changed;
+}
+
+// Runs the row's codec on the cell: the value (number, code, bits or tone) as edited, and
+// whether it changed. Text rows write their bytes themselves.
+bool editSettingValue(clRun& run, const datSettingDef& row, int n, int& value, const datSetRange& range)
+{
     cmcEeprom& image = run.Image();
     const cmcCodecContext c = run.Codec();
     const auto logic = static_cast<L>(run.Cell().logic);
-
-    if (datSettingGrey(image, row))
-        run.capsule.fontColour = clSilverColour;
-
-    bool changed = false;
-    int value = static_cast<int>(datReadSetting(image, row, n));
-    const datSetRange range = datSettingRange(image, row);
     const int place = datSettingPlace(row, 0, n);
-
     switch (row.codec) {
     case datSetCodec::Choice:
-        changed = editChoice(c, value, row.ListOf(logic));
-        break;
+        return editChoice(c, value, row.ListOf(logic));
     case datSetCodec::MarkedChoice:
-        changed = editMarkedChoice(c, value, row.ListOf(logic));
-        break;
+        return editMarkedChoice(c, value, row.ListOf(logic));
     case datSetCodec::TypedChoice:
-        changed = editTypedChoice(c, value, row.ListOf(logic));
-        break;
+        return editTypedChoice(c, value, row.ListOf(logic));
     case datSetCodec::Number:
-        changed = editNumber(c, value,
-                             cmcNumberForm{range.lo, range.hi, 0, row.step, nullptr, row.clampFirst, false});
-        break;
+        return editNumber(c, value,
+                          cmcNumberForm{range.lo, range.hi, 0, row.step, nullptr, row.clampFirst, false});
     case datSetCodec::PaddedNumber:
-        if (range.lo > range.hi) // the other limit leaves no value: shown, not edited
+        if (range.lo > range.hi) { // the other limit leaves no value: shown, not edited
             showOnly(run, [&](const cmcCodecContext& v) {
                 editPaddedNumber(v, value, row.digits, 0, 0xFFFF, row.digits == 0);
             });
-        else
-            changed = editPaddedNumber(c, value, row.digits, range.lo, range.hi, row.digits == 0);
-        break;
+            return false;
+        }
+        return editPaddedNumber(c, value, row.digits, range.lo, range.hi, row.digits == 0);
     case datSetCodec::Fixed: {
         const double unit = power10(row.decimals);
         cmcFixedForm form;
@@ -262,8 +269,7 @@ void runSetting(clRun& run)
         form.lowest = range.lo / unit;
         form.highest = range.hi / unit;
         form.step = row.step;
-        changed = editFixed(c, value, form);
-        break;
+        return editFixed(c, value, form);
     }
     case datSetCodec::Seconds: {
         cmcSecondsForm form;
@@ -271,61 +277,61 @@ void runSetting(clRun& run)
         form.lowest = range.lo;
         form.highest = range.hi;
         form.zeroIsOff = row.zeroIsOff;
-        changed = editSeconds(c, value, form);
-        break;
+        return editSeconds(c, value, form);
     }
     case datSetCodec::MinSec: {
         const int unit = static_cast<int>(row.unit);
-        changed = editMinSec(c, value, unit, range.lo * unit, range.hi * unit, row.zeroIsOff);
-        break;
+        return editMinSec(c, value, unit, range.lo * unit, range.hi * unit, row.zeroIsOff);
     }
     case datSetCodec::Text:
     case datSetCodec::Ascii:
     case datSetCodec::AsciiLower:
-    case datSetCodec::CwText: {
-        std::string bytes = readBytes(image, place, row.length);
-        char pad = ' ';
-        if (row.codec == datSetCodec::Text) {
-            changed = editText(c, bytes, row.length);
-        } else if (row.codec == datSetCodec::AsciiLower) {
-            pad = '\0';
-            changed = editAscii(c, bytes, row.length, cmcAsciiForm::NulPaddedLowerCase);
-        } else {
-            changed = editAscii(c, bytes, row.length,
-                                row.codec == datSetCodec::CwText ? cmcAsciiForm::CallSign
-                                                                 : cmcAsciiForm::BlankPadded);
-        }
-        if (changed)
-            writeBytes(image, place, row.length, bytes, pad);
-        break;
-    }
+    case datSetCodec::CwText:
+        return editSettingText(c, image, row, place);
     case datSetCodec::Digits:
     case datSetCodec::HexDigits: {
         auto code = static_cast<std::uint32_t>(datReadSetting(image, row, n));
-        changed = editNibbleCode(c, code, row.digits, row.codec == datSetCodec::HexDigits);
+        const bool changed = editNibbleCode(c, code, row.digits, row.codec == datSetCodec::HexDigits);
         value = static_cast<int>(code);
-        break;
+        return changed;
     }
     case datSetCodec::FlagString: {
         auto bits = static_cast<std::uint32_t>(value);
-        changed = editFlagString(c, bits, row.lo, row.hi, 2);
+        const bool changed = editFlagString(c, bits, row.lo, row.hi, 2);
         value = static_cast<int>(bits);
-        break;
+        return changed;
     }
     case datSetCodec::HexDigit:
-        changed = editHexDigit(c, value, row.hi == 15);
-        break;
+        return editHexDigit(c, value, row.hi == 15);
     case datSetCodec::Tone: {
         const auto raw = static_cast<std::uint16_t>(datReadSetting(image, row, n));
         datTone tone = datDecodeTone(raw);
-        changed = editTone(c, tone);
+        const bool changed = editTone(c, tone);
         value = datEncodeTone(raw, tone);
-        break;
+        return changed;
     }
     case datSetCodec::IdEntry:
-        changed = editIdEntry(run, value);
-        break;
+        return editIdEntry(run, value);
     }
+    return false;
+}
+
+void runSetting(clRun& run)
+{
+    const datSettingDef* found = datFindSetting(run.Cell().logic);
+    if (found == nullptr)
+        return;
+    const datSettingDef& row = *found;
+    const int n = elementOf(run, row);
+    cmcEeprom& image = run.Image();
+
+    if (datSettingGrey(image, row))
+        run.capsule.fontColour = clSilverColour;
+
+    int value = static_cast<int>(datReadSetting(image, row, n));
+    const datSetRange range = datSettingRange(image, row);
+
+    const bool changed = editSettingValue(run, row, n, value, range);
 
     if (changed) {
         if (!row.IsText())

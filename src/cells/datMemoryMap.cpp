@@ -203,86 +203,80 @@ bool InRadioArea(int a, int n)
     return a >= 0 && n >= 0 && a + n <= datDynamicEnd;
 }
 
-void Unpack(cmcEeprom& image, std::span<const datTableDef> tables, bool prefill)
+// An address in a descriptor is relative to the base the image was packed with.
+int SourceOf(int address, int base)
 {
-    std::uint8_t* b = DocumentBytes(image);
-    const Descriptor own = ReadDescriptor(b + datDescriptorTablePlace);
-    if (own.ptblId != 1)
-        return;
-    const int base = GetBE16(b + datBasePlace);
-    // An address in a descriptor is relative to the base the image was packed with.
-    const auto source = [base](int address) { return address - base + datDynamicBase; };
+    return address - base + datDynamicBase;
+}
 
-    // The descriptor copy: at most 90 descriptors of at most 10 bytes; the rest is cleared so
-    // the copy never shows descriptors of an earlier image.
-    std::uint8_t* copy = b + datDescriptorCopyPlace;
-    std::memset(copy, 0, datDescriptorCopySlots * datDescriptorSize);
-    const int descriptorCount = std::min(own.count, datDescriptorCopySlots);
-    const int copyLength = std::min(own.recordSize, datDescriptorSize);
-    for (int r = 0; r < descriptorCount; ++r) {
-        const int from = source(own.address) + r * own.recordSize;
-        if (!InRadioArea(from, copyLength))
-            break;
-        std::memcpy(copy + r * datDescriptorSize, b + from, copyLength);
+// The descriptors the packed image carries, copied into the working area's descriptor copy
+// (at most 90 of at most 10 bytes; the rest cleared so the copy never shows descriptors of
+// an earlier image), and looked up there by PTBL-ID.
+class DescriptorCopy {
+public:
+    DescriptorCopy(std::uint8_t* b, const Descriptor& own, int base) : copy_(b + datDescriptorCopyPlace)
+    {
+        std::memset(copy_, 0, datDescriptorCopySlots * datDescriptorSize);
+        const int descriptorCount = std::min(own.count, datDescriptorCopySlots);
+        const int copyLength = std::min(own.recordSize, datDescriptorSize);
+        for (int r = 0; r < descriptorCount; ++r) {
+            const int from = SourceOf(own.address, base) + r * own.recordSize;
+            if (!InRadioArea(from, copyLength))
+                break;
+            std::memcpy(copy_ + r * datDescriptorSize, b + from, copyLength);
+        }
+        // Descriptors shorter than their address field name nothing.
+        usable_ = own.recordSize >= 8 ? descriptorCount : 0;
     }
-    // Descriptors shorter than their address field name nothing.
-    const int usable = own.recordSize >= 8 ? descriptorCount : 0;
-    const auto lookUp = [&](int ptblId) -> std::optional<Descriptor> {
-        for (int r = 0; r < usable; ++r) {
-            const Descriptor d = ReadDescriptor(copy + r * datDescriptorSize);
+
+    [[nodiscard]] std::optional<Descriptor> Find(int ptblId) const
+    {
+        for (int r = 0; r < usable_; ++r) {
+            const Descriptor d = ReadDescriptor(copy_ + r * datDescriptorSize);
             if (d.ptblId == ptblId)
                 return d;
         }
         return std::nullopt;
-    };
-
-    SetBE32(b + datModeMirrorPlace, b[datModeBytePlace]);
-    SetBE32(b + datHeaderMirrorPlace, b[datHeaderBytePlace]);
-
-    std::map<int, int> unpacked; // PTBL-ID -> records placed, for the tables present
-    for (const datTableDef& t : tables) {
-        if (t.count == datCountRule::Descriptors || (t.use == datTableUse::PrefillOnly && !prefill))
-            continue;
-        const std::optional<Descriptor> d = lookUp(t.ptblId);
-        if (!d)
-            continue;
-        const int from = source(d->address);
-        int firstSlot = 0;
-        if (t.sharesPlaceWith != 0) {
-            const auto it = unpacked.find(t.sharesPlaceWith);
-            firstSlot = it == unpacked.end() ? 0 : it->second;
-        }
-        const int n = std::max(0, std::min(d->count, t.slots - firstSlot));
-        const int length = std::min(d->recordSize, t.recordSize);
-        RequireStatic(t, firstSlot, n);
-        if (prefill && t.blankTemplate) {
-            // Every slot gets the table's first record, the template of a blank record.
-            if (d->count >= 1 && InRadioArea(from, length)) {
-                for (int slot = 0; slot < t.slots; ++slot)
-                    std::memcpy(b + t.staticPlace + slot * t.recordSize, b + from, length);
-            }
-            unpacked[t.ptblId] = n;
-        } else {
-            int placed = 0;
-            for (; placed < n; ++placed) {
-                const int at = from + placed * d->recordSize;
-                if (!InRadioArea(at, length))
-                    break;
-                std::memcpy(b + t.staticPlace + (firstSlot + placed) * t.recordSize, b + at, length);
-            }
-            unpacked[t.ptblId] = placed;
-        }
-        // The list counts live only in the working area: the packed form's record count is
-        // the list's length.
-        if (t.count == datCountRule::IndividualIdsUsed)
-            SetBE16(b + datIndividualIdCountPlace, std::min(d->count, t.slots));
-        else if (t.count == datCountRule::TalkGroupsUsed)
-            SetBE16(b + datTalkGroupCountPlace, std::min(d->count, t.slots));
     }
 
-    // The bank's channel count: at least up to the last channel in use among the unpacked
-    // channel slots. The count itself lies in a table unpacked above, so "the count it had"
-    // is the image's own count where the image holds that table.
+private:
+    std::uint8_t* copy_;
+    int usable_ = 0;
+};
+
+// Places one table's records from the packed area into its static slots, from firstSlot
+// on (a table sharing its place with another continues after it); how many it placed. On
+// a prefill, a table with a blank template gets its first record in every slot instead.
+int UnpackTable(std::uint8_t* b, const datTableDef& t, const Descriptor& d, int from, int firstSlot,
+                bool prefill)
+{
+    const int n = std::max(0, std::min(d.count, t.slots - firstSlot));
+    const int length = std::min(d.recordSize, t.recordSize);
+    RequireStatic(t, firstSlot, n);
+    if (prefill && t.blankTemplate) {
+        if (d.count >= 1 && InRadioArea(from, length)) {
+            for (int slot = 0; slot < t.slots; ++slot)
+                std::memcpy(b + t.staticPlace + slot * t.recordSize, b + from, length);
+        }
+        return n;
+    }
+    int placed = 0;
+    for (; placed < n; ++placed) {
+        const int at = from + placed * d.recordSize;
+        if (!InRadioArea(at, length))
+            break;
+        std::memcpy(b + t.staticPlace + (firstSlot + placed) * t.recordSize, b + at, length);
+    }
+    return placed;
+}
+
+// The bank's channel count: at least up to the last channel in use among the unpacked
+// channel slots. The count itself lies in a table unpacked before, so "the count it had"
+// is the image's own count where the image holds that table. Nothing changes unless every
+// channel table was unpacked.
+void SettleBankCount(cmcEeprom& image, std::span<const datTableDef> tables,
+                     const std::map<int, int>& unpacked)
+{
     std::vector<int> outsideIds;
     std::vector<int> bankIds;
     for (const datTableDef& t : tables) {
@@ -293,17 +287,14 @@ void Unpack(cmcEeprom& image, std::span<const datTableDef> tables, bool prefill)
     }
     if (outsideIds.empty() || bankIds.empty())
         return;
-    for (const int id : outsideIds) {
-        if (!unpacked.contains(id))
-            return;
-    }
-    for (const int id : bankIds) {
-        if (!unpacked.contains(id))
-            return;
-    }
+    for (const std::vector<int>* ids : {&outsideIds, &bankIds})
+        for (const int id : *ids)
+            if (!unpacked.contains(id))
+                return;
+    std::uint8_t* b = DocumentBytes(image);
     const datTableDef* first = datFindTable(tables, bankIds.front());
     const int channelSlots =
-        std::min(unpacked[first->sharesPlaceWith] + unpacked[first->ptblId], datMaxChannels);
+        std::min(unpacked.at(first->sharesPlaceWith) + unpacked.at(first->ptblId), datMaxChannels);
     int afterLastUsed = 0;
     for (int slot = 0; slot < channelSlots; ++slot) {
         if (datChannelSlotInUse(image, slot))
@@ -311,6 +302,41 @@ void Unpack(cmcEeprom& image, std::span<const datTableDef> tables, bool prefill)
     }
     const int count = std::max(GetBE16(b + datBankCountPlace), afterLastUsed);
     SetBE16(b + datBankCountPlace, std::min(count, datMaxChannels - datChannelsOutsideBanks(image)));
+}
+
+void Unpack(cmcEeprom& image, std::span<const datTableDef> tables, bool prefill)
+{
+    std::uint8_t* b = DocumentBytes(image);
+    const Descriptor own = ReadDescriptor(b + datDescriptorTablePlace);
+    if (own.ptblId != 1)
+        return;
+    const int base = GetBE16(b + datBasePlace);
+    const DescriptorCopy descriptors(b, own, base);
+
+    SetBE32(b + datModeMirrorPlace, b[datModeBytePlace]);
+    SetBE32(b + datHeaderMirrorPlace, b[datHeaderBytePlace]);
+
+    std::map<int, int> unpacked; // PTBL-ID -> records placed, for the tables present
+    for (const datTableDef& t : tables) {
+        if (t.count == datCountRule::Descriptors || (t.use == datTableUse::PrefillOnly && !prefill))
+            continue;
+        const std::optional<Descriptor> d = descriptors.Find(t.ptblId);
+        if (!d)
+            continue;
+        int firstSlot = 0;
+        if (t.sharesPlaceWith != 0) {
+            const auto it = unpacked.find(t.sharesPlaceWith);
+            firstSlot = it == unpacked.end() ? 0 : it->second;
+        }
+        unpacked[t.ptblId] = UnpackTable(b, t, *d, SourceOf(d->address, base), firstSlot, prefill);
+        // The list counts live only in the working area: the packed form's record count is
+        // the list's length.
+        if (t.count == datCountRule::IndividualIdsUsed)
+            SetBE16(b + datIndividualIdCountPlace, std::min(d->count, t.slots));
+        else if (t.count == datCountRule::TalkGroupsUsed)
+            SetBE16(b + datTalkGroupCountPlace, std::min(d->count, t.slots));
+    }
+    SettleBankCount(image, tables, unpacked);
 }
 } // namespace
 

@@ -153,6 +153,36 @@ bool repeaterRow(clRun& run)
     return true;
 }
 
+// The rows whose category works before the cell's logic: the items of a record's popup
+// menu work on the record of the cell owning it; channel, ID list and repeater rows apply
+// their row rules (true when that handled the run). A channel row may grey the cell.
+bool categoryRow(clRun& run, cmcEeprom& image, bool& decoded, bool& grey)
+{
+    const cmcCellCapsule& capsule = run.capsule;
+    switch (static_cast<ctCategory>(run.Cell().category)) {
+    case ctCategory::CT_PopupMenu:
+        if (capsule.source != nullptr && capsule.source->cell != nullptr) {
+            const cmcCellObj& owner = *capsule.source->cell;
+            run.kind = ctRecordKind(owner.category);
+            if (run.kind != 0) {
+                run.blank = isBlank(image, run.kind, owner.arg);
+                decoded = decodeRecord(run.record, run.kind, owner.arg, run.blank) || decoded;
+            }
+        }
+        return false;
+    case ctCategory::CT_Mch:
+        return channelRow(run, grey);
+    case ctCategory::CT_DIG_Inv:
+        return idListRow(run, clLogic::CL_Digi_Ind_Id_Dec);
+    case ctCategory::CT_DIG_Tg:
+        return idListRow(run, clLogic::CL_Digi_Grp_Id_Dec);
+    case ctCategory::CT_Rpt:
+        return repeaterRow(run);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 int indActiveCell::run(cmcCellCapsule& capsule, bool notify)
@@ -193,35 +223,8 @@ int indActiveCell::run(cmcCellCapsule& capsule, bool notify)
         handled = clRunPopupMenuCommand(run);
 
     bool grey = false;
-    if (!handled && capsule.key <= 127) {
-        switch (static_cast<ctCategory>(cell.category)) {
-        case ctCategory::CT_PopupMenu:
-            // The items of a record's popup menu work on the record of the cell owning it.
-            if (capsule.source != nullptr && capsule.source->cell != nullptr) {
-                const cmcCellObj& owner = *capsule.source->cell;
-                run.kind = ctRecordKind(owner.category);
-                if (run.kind != 0) {
-                    run.blank = isBlank(image, run.kind, owner.arg);
-                    decoded = decodeRecord(record, run.kind, owner.arg, run.blank) || decoded;
-                }
-            }
-            break;
-        case ctCategory::CT_Mch:
-            handled = channelRow(run, grey);
-            break;
-        case ctCategory::CT_DIG_Inv:
-            handled = idListRow(run, clLogic::CL_Digi_Ind_Id_Dec);
-            break;
-        case ctCategory::CT_DIG_Tg:
-            handled = idListRow(run, clLogic::CL_Digi_Grp_Id_Dec);
-            break;
-        case ctCategory::CT_Rpt:
-            handled = repeaterRow(run);
-            break;
-        default:
-            break;
-        }
-    }
+    if (!handled && capsule.key <= 127)
+        handled = categoryRow(run, image, decoded, grey);
 
     if (!handled && cell.logic != clNoLogic) {
         if (const clHandler handler = clHandlerOf(cell.logic))

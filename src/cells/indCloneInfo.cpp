@@ -11,13 +11,7 @@ namespace {
 
 int hexDigit(std::uint8_t c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
+    return HexDigitValue(static_cast<char>(c));
 }
 
 bool isDecimal(std::uint8_t c)

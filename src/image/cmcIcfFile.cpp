@@ -14,23 +14,11 @@
 #include <memory>
 
 namespace {
-constexpr char hexDigits[] = "0123456789ABCDEF";
 constexpr std::string_view lineEnd = "\r\n";
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool allHex(std::string_view text)
 {
-    return std::all_of(text.begin(), text.end(), [](char c) { return hexValue(c) >= 0; });
+    return std::all_of(text.begin(), text.end(), [](char c) { return HexDigitValue(c) >= 0; });
 }
 
 // The value of hex digits already known to be valid.
@@ -38,7 +26,7 @@ int hexNumber(std::string_view digits)
 {
     int value = 0;
     for (const char c : digits)
-        value = value * 16 + hexValue(c);
+        value = value * 16 + HexDigitValue(c);
     return value;
 }
 
@@ -221,8 +209,8 @@ cmcIcfResult cmcIcfFile::writeFile(const std::string& path, const AddressRangeLi
             text += Format("%04X%02X", a, n);
             for (int i = 0; i < n; ++i) {
                 const std::uint8_t b = image_->GetByte(a + i);
-                text += hexDigits[b >> 4];
-                text += hexDigits[b & 0x0F];
+                text += UpperHexDigits[b >> 4];
+                text += UpperHexDigits[b & 0x0F];
             }
             text += lineEnd;
             a += n;

@@ -1,28 +1,14 @@
 #include "link/cmcCloneFrames.h"
 
+#include "base/cmcText.h"
 #include "image/cmcBuff.h"
-
-namespace {
-int hexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-constexpr char upperDigits[] = "0123456789ABCDEF";
-} // namespace
 
 int cmcAppendHexTemplate(cmcBuff& out, std::string_view text)
 {
     int count = 0;
     int high = -1; // the pending high nibble
     for (const char c : text) {
-        const int v = hexDigitValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0)
             continue;
         if (high < 0) {
@@ -49,8 +35,8 @@ std::vector<std::uint8_t> cmcHexTemplateBytes(std::string_view text)
 
 void cmcAppendAsciiHex(cmcBuff& out, std::uint8_t byte)
 {
-    out.AppendByte(static_cast<std::uint8_t>(upperDigits[byte >> 4]));
-    out.AppendByte(static_cast<std::uint8_t>(upperDigits[byte & 0x0F]));
+    out.AppendByte(static_cast<std::uint8_t>(UpperHexDigits[byte >> 4]));
+    out.AppendByte(static_cast<std::uint8_t>(UpperHexDigits[byte & 0x0F]));
 }
 
 int cmcUpperHexValue(std::uint8_t c)

@@ -4,20 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-// Leading decimal digits after leading blanks, as a C conversion reads them; 0 when none.
-int LeadingNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), 1'000'000'000);
-    return static_cast<int>(value);
-}
-} // namespace
-
 cmcSerialSettings ParseSerialSettings(std::string_view text)
 {
     cmcSerialSettings s;

@@ -1,6 +1,7 @@
 #include "platform/cmcIniSettingsStore.h"
 
 #include "base/cmcDurableFile.h"
+#include "base/cmcText.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,17 +29,6 @@ bool hasControl(std::string_view text)
         if (isControl(c))
             return true;
     return false;
-}
-
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 void appendQuoted(QByteArray& out, std::string_view text)
@@ -110,8 +100,8 @@ std::string readQuoted(std::string_view line, std::size_t& pos, std::string& tex
             text += '\t';
             break;
         case 'x': {
-            const int high = pos < line.size() ? hexDigit(line[pos]) : -1;
-            const int low = pos + 1 < line.size() ? hexDigit(line[pos + 1]) : -1;
+            const int high = pos < line.size() ? HexDigitValue(line[pos]) : -1;
+            const int low = pos + 1 < line.size() ? HexDigitValue(line[pos + 1]) : -1;
             if (high < 0 || low < 0)
                 return "\\x needs two hexadecimal digits";
             text += static_cast<char>(high * 16 + low);
@@ -145,7 +135,7 @@ std::optional<std::int32_t> readDword(std::string_view text)
         return std::nullopt;
     std::uint32_t bits = 0;
     for (const char c : text) {
-        const int digit = hexDigit(c);
+        const int digit = HexDigitValue(c);
         if (digit < 0)
             return std::nullopt;
         bits = bits * 16 + static_cast<std::uint32_t>(digit);
@@ -179,6 +169,53 @@ void cmcIniSettingsStore::load()
     parse(text);
 }
 
+namespace {
+// The root and key path a section header "[Root\\path]" names; the problem otherwise.
+std::variant<std::pair<cmcSettingsRoot, std::string>, std::string> parseSection(std::string_view line)
+{
+    if (line.back() != ']')
+        return std::string("a section must end with ]; its values are skipped");
+    const std::string_view inner = line.substr(1, line.size() - 2);
+    const std::size_t split = inner.find('\\');
+    const std::string_view rootName = inner.substr(0, split);
+    if (rootName != currentUserName && rootName != localMachineName)
+        return "unknown root \"" + std::string(rootName) + "\"; the section is skipped";
+    const cmcSettingsRoot root =
+        rootName == currentUserName ? cmcSettingsRoot::CurrentUser : cmcSettingsRoot::LocalMachine;
+    return std::pair{
+        root, std::string(split == std::string_view::npos ? std::string_view() : inner.substr(split + 1))};
+}
+
+// A value line "name" = "text" or "name" = dword:hex: its name and value; the problem
+// otherwise (then name and value are not to be used).
+std::string parseValue(std::string_view line, std::string& name,
+                       std::variant<std::int32_t, std::string>& value)
+{
+    std::size_t pos = 0;
+    if (std::string error = readQuoted(line, pos, name); !error.empty())
+        return error;
+    const std::string_view afterName = trimBlanks(line.substr(pos));
+    if (afterName.empty() || afterName.front() != '=')
+        return "= is missing after the value name";
+    const std::string_view data = trimBlanks(afterName.substr(1));
+    if (!data.empty() && data.front() == '"') {
+        std::size_t textPos = 0;
+        std::string valueText;
+        if (std::string error = readQuoted(data, textPos, valueText); !error.empty())
+            return error;
+        if (textPos != data.size())
+            return "unexpected characters after the text";
+        value = std::move(valueText);
+        return {};
+    }
+    if (const auto integer = readDword(data)) {
+        value = *integer;
+        return {};
+    }
+    return "the value is neither a quoted text nor dword:<hex digits>";
+}
+} // namespace
+
 void cmcIniSettingsStore::parse(const QByteArray& text)
 {
     std::string_view rest(text.constData(), static_cast<std::size_t>(text.size()));
@@ -197,70 +234,22 @@ void cmcIniSettingsStore::parse(const QByteArray& text)
         ++lineNumber;
         if (line.empty() || line.front() == ';' || line.front() == '#')
             continue;
-
         if (line.front() == '[') {
-            section = nullptr;
-            skipping = true;
-            if (line.back() != ']') {
-                problem("a section must end with ]; its values are skipped");
-                continue;
-            }
-            const std::string_view inner = line.substr(1, line.size() - 2);
-            const std::size_t split = inner.find('\\');
-            const std::string_view rootName = inner.substr(0, split);
-            cmcSettingsRoot root;
-            if (rootName == currentUserName) {
-                root = cmcSettingsRoot::CurrentUser;
-            } else if (rootName == localMachineName) {
-                root = cmcSettingsRoot::LocalMachine;
-            } else {
-                problem("unknown root \"" + std::string(rootName) + "\"; the section is skipped");
-                continue;
-            }
-            const std::string path(split == std::string_view::npos ? std::string_view()
-                                                                   : inner.substr(split + 1));
-            section = &keys_[{root, path}];
-            skipping = false;
+            const auto header = parseSection(line);
+            section = std::holds_alternative<Key>(header) ? &keys_[std::get<Key>(header)] : nullptr;
+            skipping = section == nullptr;
+            if (skipping)
+                problem(std::get<std::string>(header));
             continue;
         }
-
-        std::size_t pos = 0;
         std::string name;
-        if (const std::string error = readQuoted(line, pos, name); !error.empty()) {
-            problem(error);
-            continue;
-        }
-        const std::string_view afterName = trimBlanks(line.substr(pos));
-        if (afterName.empty() || afterName.front() != '=') {
-            problem("= is missing after the value name");
-            continue;
-        }
-        const std::string_view data = trimBlanks(afterName.substr(1));
         Value value;
-        if (!data.empty() && data.front() == '"') {
-            std::size_t textPos = 0;
-            std::string valueText;
-            if (const std::string error = readQuoted(data, textPos, valueText); !error.empty()) {
-                problem(error);
-                continue;
-            }
-            if (textPos != data.size()) {
-                problem("unexpected characters after the text");
-                continue;
-            }
-            value = std::move(valueText);
-        } else if (const auto integer = readDword(data)) {
-            value = *integer;
-        } else {
-            problem("the value is neither a quoted text nor dword:<hex digits>");
-            continue;
-        }
-        if (!section) {
-            if (!skipping)
-                problem("a value outside a section is skipped");
-            continue;
-        }
-        (*section)[name] = std::move(value); // a later line of the same name wins
+        if (const std::string error = parseValue(line, name, value); !error.empty())
+            problem(error);
+        else if (section)
+            (*section)[name] = std::move(value); // a later line of the same name wins
+        else if (!skipping)
+            problem("a value outside a section is skipped");
     }
 }
 
@@ -374,16 +363,8 @@ bool cmcIniSettingsStore::WriteText(cmcSettingsRoot root, const std::string& key
 bool cmcIniSettingsStore::DeleteKey(cmcSettingsRoot root, const std::string& keyPath,
                                     const std::string& subkey)
 {
-    const auto within = [root](const Key& key, const std::string& path) {
-        return key.first == root && (key.second == path || key.second.starts_with(path + "\\"));
-    };
-    bool parentExists = false;
-    for (const auto& entry : keys_)
-        parentExists = parentExists || within(entry.first, keyPath);
-    if (!parentExists)
-        return false;
-    const std::string doomed = keyPath + "\\" + subkey;
-    if (std::erase_if(keys_, [&](const auto& entry) { return within(entry.first, doomed); }) > 0)
+    const std::optional<std::size_t> erased = cmcEraseSubkey(keys_, root, keyPath, subkey);
+    if (erased.value_or(0) > 0)
         dirty_ = true;
-    return true;
+    return erased.has_value();
 }

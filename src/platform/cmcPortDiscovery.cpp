@@ -16,17 +16,6 @@
 #include <algorithm>
 
 namespace {
-int LeadingNumber(std::string_view text)
-{
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
-        ++i;
-    long long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-        value = std::min<long long>(value * 10 + (text[i] - '0'), 1'000'000'000);
-    return static_cast<int>(value);
-}
-
 QString Q(const std::string& s)
 {
     return QString::fromStdString(s);
