@@ -42,6 +42,7 @@
 #include "base/cmcText.h"
 #include "cells/datCounts.h"
 #include "cells/datRecordKind.h"
+#include "cells/datTableRows.h"
 #include "cells/datTables.h"
 #include "image/cmcImageGeometry.h"
 
@@ -55,63 +56,67 @@ using P = datPartForm;
 using C = datCompose;
 using R = datReadRule;
 
-constexpr datPartDef bytes(int kind, int part, int base, int stride, int size, int slots, int ptbl)
+// Each part lies in the working-area place of its table (PTBL-ID ptbl), from byte offset of
+// that place on.
+constexpr datPartDef bytes(int kind, int part, int stride, int size, int slots, int ptbl, int offset = 0)
 {
-    return {kind, part, P::Bytes, base, stride, size, slots, datPartIndex::Record, -1, ptbl};
+    return {kind, part, P::Bytes, datTablePlace(ptbl) + offset, stride, size, slots, datPartIndex::Record,
+            -1,   ptbl};
 }
 
-constexpr datPartDef bitArray(int kind, int part, int base, int slots, int ptbl)
+constexpr datPartDef bitArray(int kind, int part, int slots, int ptbl, int offset)
 {
-    return {kind, part, P::Bit, base, 0, 1, slots, datPartIndex::Record, -1, ptbl};
+    return {kind, part, P::Bit, datTablePlace(ptbl) + offset, 0, 1, slots, datPartIndex::Record, -1, ptbl};
 }
 
-constexpr datPartDef sitePart(int kind, int part, int base, int size, int statusByte, int ptbl)
+constexpr datPartDef sitePart(int kind, int part, int size, int statusByte, int ptbl)
 {
-    return {kind, part, P::Bytes, base, size, size, datSites, datPartIndex::Site, statusByte, ptbl};
+    return {kind, part,     P::Bytes,           datTablePlace(ptbl), size,
+            size, datSites, datPartIndex::Site, statusByte,          ptbl};
 }
 
 // clang-format off
 constexpr std::array Parts{
-    bytes(1, 0, 0xFF80, 32, 32, 32, 2),    // main record
-    bytes(1, 1, 0x107CE, 27, 27, 32, 3),   // extension record
-    bytes(1, 2, 0x177B5, 6, 6, 32, 45),    // digital part
-    datPartDef{1, 3, P::BitColumn, 0x10390, 4, 17, 32, datPartIndex::Record, -1, 15}, // scan lists
-    bytes(2, 0, 0x10C2C, 24, 24, 16, 10),
-    bytes(3, 0, 0x1142A, 37, 37, 11, 17),
-    bytes(4, 0, 0x111E8, 34, 34, 17, 16),
-    bytes(5, 0, 0x11148, 4, 4, 40, 14),
-    bitArray(5, 1, 0x10BA9, 40, 8),
-    bytes(6, 0, 0x11841, 52, 52, 11, 20),
-    bytes(7, 0, 0x103D4, 12, 12, 32, 18),
-    bytes(7, 1, 0x115C1, 20, 20, 32, 19),
-    bytes(8, 0, 0x175C0, 6, 6, 15, 82),
-    bytes(9, 0, 0x110BC, 9, 9, 11, 12),
-    bytes(9, 1, 0x110BC + 99, 2, 2, 11, 12), // decode options
-    bytes(10, 0, 0x17875 + 32, 54, 22, 10, 46),
-    bytes(11, 0, 0x10DAC, 49, 49, 16, 11),
-    bytes(12, 0, 0x11ABF, 42, 42, 8, 29),
-    bytes(13, 0, 0x10554, 12, 4, 32, 27),  // address
-    bytes(13, 1, 0x11C17, 20, 20, 32, 28), // entry
-    bytes(14, 0, 0x12037, 16, 16, 24, 31), // receive part
-    bytes(14, 1, 0x11EB7, 16, 16, 24, 30), // transmit part
-    bytes(15, 0, 0x106D4, 12, 12, 8, 32),
-    bytes(15, 1, 0x121B7, 2, 1, 8, 33),
-    bytes(16, 0, 0x121C7, 16, 16, datMaxListEntries, 34),
-    bytes(17, 0, 0x14109, 14, 14, datMaxListEntries, 35),
-    bytes(18, 0, 0x16264, 4, 4, 40, 36),
-    bitArray(18, 1, 0x10BAE, 40, 8),
-    bytes(19, 0, 0x168E0, 16, 16, 100, 63),
-    bytes(19, 1, 0x16F20, 16, 16, 100, 64),
-    bytes(20, 0, 0x1764A, 2, 2, 63, 72),
-    bytes(21, 0, 0x10734, 12, 12, 10, 77),
-    bytes(21, 1, 0x17626, 2, 1, 10, 78),
-    bytes(22, 0, 0x176ED, 10, 10, datMaxRepeaters, 43),
-    sitePart(22, 1, 0x176E5, 8, 7, 42), // site record; byte 7 (home repeater) by status only
-    sitePart(22, 2, 0x1113C, 12, -1, 13), // site text
-    bytes(23, 0, 0x17875, 54, 32, 10, 46),
-    bytes(24, 0, 0x184FF, 15, 15, 500, 59),
-    bytes(25, 0, 0x1A24B, 1, 1, 32, 65),
-    bytes(26, 0, 0x1A2A6, 96, 96, 16, 70),
+    bytes(1, 0, 32, 32, 32, 2),    // main record
+    bytes(1, 1, 27, 27, 32, 3),   // extension record
+    bytes(1, 2, 6, 6, 32, 45),    // digital part
+    datPartDef{1, 3, P::BitColumn, datTablePlace(15), 4, 17, 32, datPartIndex::Record, -1, 15}, // scan lists
+    bytes(2, 0, 24, 24, 16, 10),
+    bytes(3, 0, 37, 37, 11, 17),
+    bytes(4, 0, 34, 34, 17, 16),
+    bytes(5, 0, 4, 4, 40, 14),
+    bitArray(5, 1, 40, 8, 123),
+    bytes(6, 0, 52, 52, 11, 20),
+    bytes(7, 0, 12, 12, 32, 18),
+    bytes(7, 1, 20, 20, 32, 19),
+    bytes(8, 0, 6, 6, 15, 82),
+    bytes(9, 0, 9, 9, 11, 12),
+    bytes(9, 1, 2, 2, 11, 12, 99), // decode options
+    bytes(10, 0, 54, 22, 10, 46, 32),
+    bytes(11, 0, 49, 49, 16, 11),
+    bytes(12, 0, 42, 42, 8, 29),
+    bytes(13, 0, 12, 4, 32, 27),  // address
+    bytes(13, 1, 20, 20, 32, 28), // entry
+    bytes(14, 0, 16, 16, 24, 31), // receive part
+    bytes(14, 1, 16, 16, 24, 30), // transmit part
+    bytes(15, 0, 12, 12, 8, 32),
+    bytes(15, 1, 2, 1, 8, 33),
+    bytes(16, 0, 16, 16, datMaxListEntries, 34),
+    bytes(17, 0, 14, 14, datMaxListEntries, 35),
+    bytes(18, 0, 4, 4, 40, 36),
+    bitArray(18, 1, 40, 8, 128),
+    bytes(19, 0, 16, 16, 100, 63),
+    bytes(19, 1, 16, 16, 100, 64),
+    bytes(20, 0, 2, 2, 63, 72),
+    bytes(21, 0, 12, 12, 10, 77),
+    bytes(21, 1, 2, 1, 10, 78),
+    bytes(22, 0, 10, 10, datMaxRepeaters, 43),
+    sitePart(22, 1, 8, 7, 42), // site record; byte 7 (home repeater) by status only
+    sitePart(22, 2, 12, -1, 13), // site text
+    bytes(23, 0, 54, 32, 10, 46),
+    bytes(24, 0, 15, 15, 500, 59),
+    bytes(25, 0, 1, 1, 32, 65),
+    bytes(26, 0, 96, 96, 16, 70),
 };
 
 constexpr datFieldDef bits(F f, int kind, int part, int byte, int nBytes, int bitLow, int width,

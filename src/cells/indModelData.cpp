@@ -10,6 +10,7 @@
 #include "cells/datCounts.h"
 #include "cells/datMemoryMap.h"
 #include "cells/datSettingsMap.h"
+#include "cells/datTableRows.h"
 #include "image/cmcBigEndian.h"
 #include "image/cmcEeprom.h"
 
@@ -31,19 +32,34 @@ constexpr int LayoutFlagsPlace = 0x10BFE; // bit 0 set: the newer layout's secon
 // Repeater tables of the working area.
 constexpr int SiteRecordSize = 8;
 constexpr int HomeRepeaterByte = 7; // of the site record, from 1; 0 none
-constexpr int RepeaterPlace = 0x176ED;
-constexpr int RepeaterSize = 10;
+constexpr int RepeaterPlace = datTablePlace(datRepeaterTableId);
+constexpr int RepeaterSize = datTableRecordSize(datRepeaterTableId);
 constexpr int RepeaterRecordMarker = 24;
 constexpr int RepeaterHeaderSize = 14;
 
 // The digital ID lists and their sorted index lists.
-constexpr int IndividualIdPlace = 0x121C7;
-constexpr int IndividualIdSize = 16;
-constexpr int TalkGroupPlace = 0x14109;
-constexpr int TalkGroupSize = 14;
-constexpr int IndividualIndexPlace = 0x15E7C;
-constexpr int TalkGroupIndexPlace = 0x164F8;
-constexpr int IndexListBytes = 1000;
+constexpr int IndividualIdPlace = datTablePlace(34);
+constexpr int IndividualIdSize = datTableRecordSize(34);
+constexpr int TalkGroupPlace = datTablePlace(35);
+constexpr int TalkGroupSize = datTableRecordSize(35);
+constexpr int IndividualIndexPlace = datTablePlace(85);
+constexpr int TalkGroupIndexPlace = datTablePlace(86);
+constexpr int IndexListBytes = datTableRecordSize(85);
+
+// Tables whose records the load and save steps rework.
+constexpr int ReceiveCodePlace = datTablePlace(20); // 11 receive codes
+constexpr int ReceiveCodeSize = datTableRecordSize(20);
+constexpr int TransmitCodePlace = datTablePlace(18); // 32 transmit codes
+constexpr int TransmitCodeSize = datTableRecordSize(18);
+constexpr int TransmitOptionPlace = datTablePlace(19); // their options
+constexpr int TransmitOptionSize = datTableRecordSize(19);
+constexpr int MskGroupPlace = datTablePlace(29);
+constexpr int MskGroupSize = datTableRecordSize(29);
+constexpr int MskCallPlace = datTablePlace(28);
+constexpr int MskCallSize = datTableRecordSize(28);
+constexpr int UserCharacterPlace = datTablePlace(10);
+constexpr int UserCharacterSize = datTableRecordSize(10);
+constexpr int UserCharacterFieldsByte = 6; // six 3-byte fields of the large font's marks
 
 std::uint8_t* Bytes(cmcEeprom& image)
 {
@@ -89,19 +105,19 @@ void FillSecondCopies(std::uint8_t* b)
     b[0x10C02] = b[0x10B47];
     b[0x10C03] = 0;
     for (int e = 0; e < 11; ++e) {
-        std::uint8_t* p = b + 0x11841 + 52 * e;
+        std::uint8_t* p = b + ReceiveCodePlace + ReceiveCodeSize * e;
         std::memcpy(p + 0x2C, p, 4);
         std::memset(p + 0x30, 0xFF, 4);
         p[0x25] = p[0x1C];
         std::memset(p + 0x26, 0, 3);
     }
     for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + 0x103D4 + 12 * e;
+        std::uint8_t* p = b + TransmitCodePlace + TransmitCodeSize * e;
         std::memcpy(p + 4, p, 4);
         std::memset(p + 8, 0xFF, 4);
     }
     for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + 0x115C1 + 20 * e;
+        std::uint8_t* p = b + TransmitOptionPlace + TransmitOptionSize * e;
         p[2] = p[0];
         p[3] = 0;
     }
@@ -114,18 +130,18 @@ void FoldSecondCopies(std::uint8_t* b)
     b[0x10B46] = static_cast<std::uint8_t>(b[0x10C00] & ~1u);
     b[0x10B47] = static_cast<std::uint8_t>(b[0x10C02] & ~1u);
     for (int e = 0; e < 11; ++e) {
-        std::uint8_t* p = b + 0x11841 + 52 * e;
+        std::uint8_t* p = b + ReceiveCodePlace + ReceiveCodeSize * e;
         std::memcpy(p, p + 0x2C, 3);
         p[3] = static_cast<std::uint8_t>((p[0x2F] & 0xF0) | 0x0F);
         p[0x1C] = static_cast<std::uint8_t>(p[0x25] & ~1u);
     }
     for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + 0x103D4 + 12 * e;
+        std::uint8_t* p = b + TransmitCodePlace + TransmitCodeSize * e;
         std::memcpy(p, p + 4, 3);
         p[3] = static_cast<std::uint8_t>((p[7] & 0xF0) | 0x0F);
     }
     for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + 0x115C1 + 20 * e;
+        std::uint8_t* p = b + TransmitOptionPlace + TransmitOptionSize * e;
         p[0] = static_cast<std::uint8_t>(p[2] & ~1u);
     }
     b[LayoutFlagsPlace] |= 1;
@@ -316,18 +332,19 @@ void indRecomputeSummaryFields(cmcEeprom& image, const cmcEeprom& defaultImage, 
     SetBE16(b + 0x107BE, firstUsed);
 
     for (int i = 0; i < 8; ++i) {
-        std::uint8_t* group = b + 0x11ABF + 42 * i;
+        std::uint8_t* group = b + MskGroupPlace + MskGroupSize * i;
         SetBit(group[29], 2, HoldsCharacter(group + 2, 12));
     }
     for (int i = 0; i < 32; ++i) {
-        std::uint8_t* entry = b + 0x11C17 + 20 * i;
+        std::uint8_t* entry = b + MskCallPlace + MskCallSize * i;
         SetBit(entry[13], 5, HoldsCharacter(entry, 12));
     }
 
     if (lcdFontSize == 2) {
         for (int k = 0; k < 16; ++k) {
             for (int field = 0; field < 6; ++field) {
-                std::uint8_t* p = b + 0x10C32 + 24 * k + 3 * field;
+                std::uint8_t* p =
+                    b + UserCharacterPlace + UserCharacterFieldsByte + UserCharacterSize * k + 3 * field;
                 p[1] = static_cast<std::uint8_t>(p[1] & 0x7F);
                 p[2] = 0;
             }
