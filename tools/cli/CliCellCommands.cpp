@@ -93,7 +93,7 @@ int applyAll(CliSession& session, const std::vector<CliAssignment>& assignments,
     bool refused = false;
     for (const CliAssignment* a : pending) {
         if (const std::optional<std::string> refusal = desk.assign(*a)) {
-            complain(a->cell.spec + "=" + CliEscapeText(a->text) + ": " + *refusal);
+            complain(a->cell.spec + "=" + CliEscapeText(a->text) + ": " + CliEscapeText(*refusal));
             refused = true;
         }
     }
