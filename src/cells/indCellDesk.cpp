@@ -8,6 +8,8 @@
 #include "cells/datRecordLayout.h"
 #include "cells/datSettingsMap.h"
 #include "cells/indActiveCell.h"
+#include "cells/indDocument.h"
+#include "image/cmcEeprom.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -123,23 +125,44 @@ std::optional<std::string> indCellDesk::assign(const indCellAssignment& a)
     if (result == cmcRunResult::StartEditor)
         refused = typeText(cell, a.text);
     else if (result == cmcRunResult::PopupOpened)
-        refused = answerPopup(cell, a.text);
+        refused = answerPopup(cell, a.cell, a.text);
     else
         refused = "the cell opens nothing to type into or choose from";
 
-    const std::vector<std::string> boxes = host_.TakeRefusals();
-    if (!boxes.empty()) {
-        std::string text;
-        for (const std::string& box : boxes)
-            text += (text.empty() ? "" : " / ") + box;
-        return text;
-    }
+    if (std::optional<std::string> boxes = takeRefusals())
+        return boxes;
     if (refused)
         return refused;
     const std::string after = draw(a.cell).text;
     if (after == before && TrimBlanks(after) != TrimBlanks(a.text) && !choseCurrent_)
         return fallbackReason_.value_or("the cell kept its value");
     return std::nullopt;
+}
+
+std::optional<std::string> indCellDesk::command(const indCellRef& owner, int command, int first, int last)
+{
+    (void)host_.TakePopup();
+    (void)host_.TakeRefusals();
+    cmcCellObj cell = cellOf(owner);
+    cmcCellCapsule capsule = eventCapsule(cell);
+    capsule.command = command;
+    capsule.multiSel = true;
+    capsule.selFirst = first;
+    capsule.selLast = last;
+    indActiveCell(host_).run(capsule);
+    return takeRefusals();
+}
+
+// The texts of the message boxes shown since the last call, joined by " / "; none when none.
+std::optional<std::string> indCellDesk::takeRefusals()
+{
+    const std::vector<std::string> boxes = host_.TakeRefusals();
+    if (boxes.empty())
+        return std::nullopt;
+    std::string text;
+    for (const std::string& box : boxes)
+        text += (text.empty() ? "" : " / ") + box;
+    return text;
 }
 
 cmcCellObj indCellDesk::cellOf(const indCellRef& ref)
@@ -187,7 +210,8 @@ std::optional<std::string> indCellDesk::choose(cmcCellObj& cell, int flex, int v
     return std::nullopt;
 }
 
-std::optional<std::string> indCellDesk::answerPopup(cmcCellObj& cell, const std::string& text)
+std::optional<std::string> indCellDesk::answerPopup(cmcCellObj& cell, const indCellRef& shown,
+                                                  const std::string& text)
 {
     const indDeskPopup popup = host_.TakePopup();
     switch (popup.kind) {
@@ -196,6 +220,10 @@ std::optional<std::string> indCellDesk::answerPopup(cmcCellObj& cell, const std:
         if (const std::optional<int> value = itemOf(popup, text)) {
             choseCurrent_ = *value == popup.current;
             return choose(cell, popup.flex, *value, {});
+        }
+        if (const std::optional<int> value = chooseByDrawing(cell, shown, popup, text)) {
+            choseCurrent_ = *value == popup.current;
+            return std::nullopt;
         }
         // No item has that label: the user types the value into the cell instead (the
         // cells whose popup lists entries by another text take their value typed).
@@ -219,6 +247,30 @@ std::optional<std::string> indCellDesk::answerPopup(cmcCellObj& cell, const std:
         break;
     }
     return "the cell opened nothing";
+}
+
+// The item whose choice makes the cell draw text, for the cells that show an item by another
+// text than its label (the home repeater's "H"): each item is chosen in turn and the image
+// is put back when the cell then draws something else. The item stays chosen when found.
+std::optional<int> indCellDesk::chooseByDrawing(cmcCellObj& cell, const indCellRef& shown,
+                                                const indDeskPopup& popup, const std::string& text)
+{
+    if (!MainText().HasKey(popup.list + "_Cells"))
+        return std::nullopt;
+    const cmcFCacheRecord& list = SelectionLabels().Build(popup.list, popup.flex);
+    cmcEeprom& image = host_.Document().Working();
+    cmcEeprom before;
+    before.CopyFrom(image);
+    const std::string wanted = TrimBlanks(text);
+    for (const cmcFCacheItem& item : list.byValue) {
+        (void)choose(cell, popup.flex, item.value, {});
+        (void)host_.TakePopup();
+        const bool refused = !host_.TakeRefusals().empty();
+        if (!refused && TrimBlanks(draw(shown).text) == wanted)
+            return item.value;
+        image.CopyFrom(before);
+    }
+    return std::nullopt;
 }
 
 // The item whose label is text, or "#N": the item of value N.

@@ -47,13 +47,22 @@ public:
     // opened. The refusal (the texts of the message boxes the cell showed, joined by " / ",
     // or the reason the text found no way in), or none when the cell now shows the value.
     [[nodiscard]] std::optional<std::string> assign(const indCellAssignment& a);
+    // A command of the record's popup menu (CL_PMenu_Delete and the others) chosen on the
+    // cell with the records first to last selected, as a user selects rows and chooses it:
+    // the refusal (the texts of the message boxes it showed), or none.
+    [[nodiscard]] std::optional<std::string> command(const indCellRef& owner, int command, int first, int last);
+
+    [[nodiscard]] indDeskHost& Host() { return host_; }
 
 private:
     static cmcCellObj cellOf(const indCellRef& ref);
     cmcCellCapsule eventCapsule(cmcCellObj& cell);
     std::optional<std::string> typeText(cmcCellObj& cell, const std::string& text);
     std::optional<std::string> choose(cmcCellObj& cell, int flex, int value, const std::string& input);
-    std::optional<std::string> answerPopup(cmcCellObj& cell, const std::string& text);
+    std::optional<std::string> answerPopup(cmcCellObj& cell, const indCellRef& shown, const std::string& text);
+    std::optional<int> chooseByDrawing(cmcCellObj& cell, const indCellRef& shown, const indDeskPopup& popup,
+                                       const std::string& text);
+    std::optional<std::string> takeRefusals();
     static std::optional<int> itemOf(const indDeskPopup& popup, const std::string& text);
     static std::optional<unsigned> bitSetOf(const indDeskPopup& popup, const std::string& text);
 

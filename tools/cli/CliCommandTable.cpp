@@ -8,7 +8,7 @@
 namespace {
 std::vector<std::span<const CliCommand>> commandTables()
 {
-    return {CliFileCommands(),  CliCellCommands(),  CliSheetCommands(), CliDiffCommands(),
+    return {CliFileCommands(),  CliCellCommands(),  CliSheetCommands(), CliDiffCommands(), CliListCommands(),
             CliPrintCommands(), CliRadioCommands(), CliBatchCommands()};
 }
 

@@ -24,6 +24,8 @@ std::span<const CliCommand> CliSheetCommands();
 std::span<const CliCommand> CliDiffCommands();
 // The printing command (print).
 std::span<const CliCommand> CliPrintCommands();
+// The spreadsheet list commands (export, import).
+std::span<const CliCommand> CliListCommands();
 // The radio commands (radio info, read, write).
 std::span<const CliCommand> CliRadioCommands();
 // The batch command: many commands in one process.
