@@ -106,6 +106,11 @@ public:
     Confirm ConfirmSave(bool sameFile);
     // The close query of the main form: false keeps the window open.
     bool QueryClose();
+    // The spreadsheet lists (cuiMainLists.cpp): list n of iuiListCsv::Lists written to a CSV
+    // file the user chooses; and replaced by one, as one undo step, or left as it was with the
+    // refused line and its reason shown.
+    void ExportList(int n);
+    void ImportList(int n);
 
     // --- state ---
     [[nodiscard]] bool IsModified();

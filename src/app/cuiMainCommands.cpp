@@ -36,6 +36,10 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
         PrintCurrent();
     else if (is(logic, clLogic::CL_Menu_File_Print_All))
         PrintAll();
+    else if (is(logic, clLogic::CL_Menu_File_ExportList))
+        ExportList(arg);
+    else if (is(logic, clLogic::CL_Menu_File_ImportList))
+        ImportList(arg);
     else if (is(logic, clLogic::CL_Menu_File_Recent)) {
         if (arg >= 0 && arg < env_.recent.Count())
             (void)OpenPath(env_.recent.Entry(arg));

@@ -17,10 +17,10 @@ struct cmcCsvRecord {
 // Why a text is not a table.
 enum class cmcCsvFault {
     None,
-    NotUtf8,          // a byte sequence that is not UTF-8, or a NUL character
-    QuoteInField,     // a double quote inside a field that does not begin with one
-    TextAfterQuote,   // something other than a comma or a line end after a closing quote
-    UnclosedQuote,    // the text ends inside a quoted field
+    NotUtf8,        // a byte sequence that is not UTF-8, or a NUL character
+    QuoteInField,   // a double quote inside a field that does not begin with one
+    TextAfterQuote, // something other than a comma or a line end after a closing quote
+    UnclosedQuote,  // the text ends inside a quoted field
 };
 
 struct cmcCsvTable {

@@ -260,6 +260,8 @@ constexpr std::array menuRows{
     clBinding{clLogic::CL_Menu_File_Print_Current, printCurrent},
     clBinding{clLogic::CL_Menu_File_Print_All, command},
     clBinding{clLogic::CL_Menu_File_Recent, recentFile},
+    clBinding{clLogic::CL_Menu_File_ExportList, command},
+    clBinding{clLogic::CL_Menu_File_ImportList, command},
     clBinding{clLogic::CL_Menu_File_Exit, command},
     clBinding{clLogic::CL_Menu_Edit_Top, editTop},
     clBinding{clLogic::CL_Menu_View_FontSize, fontSize},

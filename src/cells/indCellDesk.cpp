@@ -211,7 +211,7 @@ std::optional<std::string> indCellDesk::choose(cmcCellObj& cell, int flex, int v
 }
 
 std::optional<std::string> indCellDesk::answerPopup(cmcCellObj& cell, const indCellRef& shown,
-                                                  const std::string& text)
+                                                    const std::string& text)
 {
     const indDeskPopup popup = host_.TakePopup();
     switch (popup.kind) {

@@ -50,7 +50,8 @@ public:
     // A command of the record's popup menu (CL_PMenu_Delete and the others) chosen on the
     // cell with the records first to last selected, as a user selects rows and chooses it:
     // the refusal (the texts of the message boxes it showed), or none.
-    [[nodiscard]] std::optional<std::string> command(const indCellRef& owner, int command, int first, int last);
+    [[nodiscard]] std::optional<std::string> command(const indCellRef& owner, int command, int first,
+                                                     int last);
 
     [[nodiscard]] indDeskHost& Host() { return host_; }
 
@@ -59,7 +60,8 @@ private:
     cmcCellCapsule eventCapsule(cmcCellObj& cell);
     std::optional<std::string> typeText(cmcCellObj& cell, const std::string& text);
     std::optional<std::string> choose(cmcCellObj& cell, int flex, int value, const std::string& input);
-    std::optional<std::string> answerPopup(cmcCellObj& cell, const indCellRef& shown, const std::string& text);
+    std::optional<std::string> answerPopup(cmcCellObj& cell, const indCellRef& shown,
+                                           const std::string& text);
     std::optional<int> chooseByDrawing(cmcCellObj& cell, const indCellRef& shown, const indDeskPopup& popup,
                                        const std::string& text);
     std::optional<std::string> takeRefusals();

@@ -225,7 +225,8 @@ private:
         while (!pending.empty()) {
             std::vector<std::size_t> refused;
             for (std::size_t c : pending) {
-                if (std::optional<std::string> reason = desk_.assign({cellOf(c, entry), fieldText(record, c)})) {
+                if (std::optional<std::string> reason =
+                        desk_.assign({cellOf(c, entry), fieldText(record, c)})) {
                     reasons[c] = *reason;
                     refused.push_back(c);
                 }
@@ -324,7 +325,8 @@ std::string iuiListCsv::Export(indDocument& document, const List& list)
     return csv;
 }
 
-std::optional<iuiListCsv::Refusal> iuiListCsv::Import(indDocument& document, const List& list, std::string_view csv)
+std::optional<iuiListCsv::Refusal> iuiListCsv::Import(indDocument& document, const List& list,
+                                                      std::string_view csv)
 {
     const cmcCsvTable table = cmcReadCsv(csv);
     if (table.fault != cmcCsvFault::None)

@@ -29,4 +29,3 @@ std::optional<CliAssignment> CliParseSettingsLine(std::string_view line, std::st
     const std::string_view fields = line.substr(tab + 1);
     return CliAssignment{*cell, CliUnescapeText(fields.substr(0, fields.find('\t')))};
 }
-

@@ -68,7 +68,8 @@ int importList(CliSession& session, const std::vector<std::string>& arguments)
     if (const cmcIcfResult opened = session.Document().Open(arguments[0]); opened != cmcIcfResult::Ok)
         return static_cast<int>(opened);
     const CliScreen screen;
-    if (const std::optional<iuiListCsv::Refusal> refused = iuiListCsv::Import(session.Document(), *list, csv.str())) {
+    if (const std::optional<iuiListCsv::Refusal> refused =
+            iuiListCsv::Import(session.Document(), *list, csv.str())) {
         complain(Format("%s:%d: ", arguments[2].c_str(), refused->line) + CliEscapeText(refused->reason));
         return cliRefused;
     }
