@@ -44,16 +44,7 @@ bool samePath(const std::string& a, const std::string& b)
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
 }
 
-cmcFileDialogRequest cloneFileDialog(bool save, const std::string& folder, const std::string& name)
-{
-    cmcFileDialogRequest request;
-    request.save = save;
-    request.defaultExt = MainText().GetEntry("GI_Sys_Dialog_FOpen", 0);
-    request.filter = MainText().GetEntry("GI_Sys_Dialog_FOpen", 1);
-    request.folder = folder;
-    request.fileName = name;
-    return request;
-}
+constexpr char cloneFileTypes[] = "GI_Sys_Dialog_FOpen";
 } // namespace
 
 void cuiMain::NewFile()
@@ -70,7 +61,8 @@ void cuiMain::NewFile()
 int cuiMain::OpenFile()
 {
     cmcEvents().Send(cmcEvCode::CommitEdits);
-    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(false, dialogFolder_, {}));
+    const std::optional<std::string> path =
+        cmcFileDialog(cmcFileDialogFor(cloneFileTypes, false, dialogFolder_));
     return path ? OpenPath(*path) : 1;
 }
 
@@ -113,7 +105,8 @@ void cuiMain::afterDocumentReplaced()
 
 int cuiMain::SaveAs()
 {
-    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(true, dialogFolder_, CurrentFileName()));
+    const std::optional<std::string> path =
+        cmcFileDialog(cmcFileDialogFor(cloneFileTypes, true, dialogFolder_, CurrentFileName()));
     return path ? SavePath(*path) : 1;
 }
 

@@ -27,16 +27,7 @@ const iuiListCsv::List* listAt(int n)
                                                                 : nullptr;
 }
 
-cmcFileDialogRequest csvDialog(bool save, const std::string& folder, const std::string& name)
-{
-    cmcFileDialogRequest request;
-    request.save = save;
-    request.defaultExt = MainText().GetEntry("GI_Csv_Dialog", 0);
-    request.filter = MainText().GetEntry("GI_Csv_Dialog", 1);
-    request.folder = folder;
-    request.fileName = name;
-    return request;
-}
+constexpr char csvFileTypes[] = "GI_Csv_Dialog";
 
 void showError(const std::string& text)
 {
@@ -57,7 +48,7 @@ void cuiMain::ExportList(int n)
         return;
     cmcEvents().Send(cmcEvCode::CommitEdits);
     const std::optional<std::string> path =
-        cmcFileDialog(csvDialog(true, dialogFolder_, std::string(list->word) + ".csv"));
+        cmcFileDialog(cmcFileDialogFor(csvFileTypes, true, dialogFolder_, std::string(list->word) + ".csv"));
     if (!path)
         return;
     if (cmcSaveFileDurably(*path, iuiListCsv::Export(document_, *list)) != cmcDurableStep::None)
@@ -70,7 +61,8 @@ void cuiMain::ImportList(int n)
     if (list == nullptr)
         return;
     cmcEvents().Send(cmcEvCode::CommitEdits);
-    const std::optional<std::string> path = cmcFileDialog(csvDialog(false, dialogFolder_, {}));
+    const std::optional<std::string> path =
+        cmcFileDialog(cmcFileDialogFor(csvFileTypes, false, dialogFolder_));
     if (!path)
         return;
     std::ifstream in(*path, std::ios::binary);

@@ -54,15 +54,6 @@ std::string sheetNameOf(const cmcCellObj* cell)
     return bracket == std::string::npos ? name : name.substr(bracket + 1);
 }
 
-cmcFileDialogRequest repeaterDialog(bool save, const std::string& folder)
-{
-    cmcFileDialogRequest request;
-    request.save = save;
-    request.defaultExt = MainText().GetEntry("GI_Sys_Dialog_FOpenRpt", 0);
-    request.filter = MainText().GetEntry("GI_Sys_Dialog_FOpenRpt", 1);
-    request.folder = folder;
-    return request;
-}
 } // namespace
 
 indMain::indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& links)
@@ -262,13 +253,15 @@ void indMain::adjustRead()
 
 int indMain::OpenRepeaterData()
 {
-    const std::optional<std::string> path = cmcFileDialog(repeaterDialog(false, DialogFolder()));
+    const std::optional<std::string> path =
+        cmcFileDialog(cmcFileDialogFor("GI_Sys_Dialog_FOpenRpt", false, DialogFolder()));
     return path ? OpenRepeaterDataPath(*path) : 1;
 }
 
 int indMain::SaveRepeaterData()
 {
-    const std::optional<std::string> path = cmcFileDialog(repeaterDialog(true, DialogFolder()));
+    const std::optional<std::string> path =
+        cmcFileDialog(cmcFileDialogFor("GI_Sys_Dialog_FOpenRpt", true, DialogFolder()));
     return path ? SaveRepeaterDataPath(*path) : 1;
 }
 

@@ -1,5 +1,8 @@
 #include "base/cmcFileDialog.h"
 
+#include "base/cmcGTex.h"
+#include "base/cmcTextTables.h"
+
 namespace {
 cmcFileChooser* currentChooser = nullptr;
 } // namespace
@@ -30,4 +33,16 @@ std::optional<std::string> cmcScriptedFileChooser::Choose(const cmcFileDialogReq
     std::optional<std::string> answer = std::move(answers_.front());
     answers_.pop_front();
     return answer;
+}
+
+cmcFileDialogRequest cmcFileDialogFor(const char* typesKey, bool save, std::string folder,
+                                      std::string fileName)
+{
+    cmcFileDialogRequest request;
+    request.save = save;
+    request.defaultExt = MainText().GetEntry(typesKey, 0);
+    request.filter = MainText().GetEntry(typesKey, 1);
+    request.folder = std::move(folder);
+    request.fileName = std::move(fileName);
+    return request;
 }

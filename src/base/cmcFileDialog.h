@@ -22,6 +22,11 @@ public:
     virtual std::optional<std::string> Choose(const cmcFileDialogRequest& request) = 0;
 };
 
+// A request for files of the types an overlay entry names: line 0 the extension added to a
+// typed name, line 1 the filter.
+[[nodiscard]] cmcFileDialogRequest cmcFileDialogFor(const char* typesKey, bool save, std::string folder,
+                                                    std::string fileName = {});
+
 // Installs the chooser (not owned) and returns the previous one.
 cmcFileChooser* cmcSetFileChooser(cmcFileChooser* chooser);
 [[nodiscard]] std::optional<std::string> cmcFileDialog(const cmcFileDialogRequest& request);
