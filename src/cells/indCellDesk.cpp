@@ -134,8 +134,12 @@ std::optional<std::string> indCellDesk::assign(const indCellAssignment& a)
     if (refused)
         return refused;
     const std::string after = draw(a.cell).text;
-    if (after == before && TrimBlanks(after) != TrimBlanks(a.text) && !choseCurrent_)
-        return fallbackReason_.value_or("the cell kept its value");
+    if (after == before && TrimBlanks(after) != TrimBlanks(a.text) && !choseCurrent_) {
+        if (fallbackReason_)
+            return fallbackReason_;
+        if (!unchangedIsTaken_)
+            return std::string("the cell kept its value");
+    }
     return std::nullopt;
 }
 

@@ -47,6 +47,10 @@ public:
     // opened. The refusal (the texts of the message boxes the cell showed, joined by " / ",
     // or the reason the text found no way in), or none when the cell now shows the value.
     [[nodiscard]] std::optional<std::string> assign(const indCellAssignment& a);
+    // Whether a text that leaves the cell as it was, without a message, counts as taken: the
+    // same value written another way ("450" for "450.000000", as spreadsheet programs write
+    // numbers). Off: such a text is refused with "the cell kept its value".
+    void TakeUnchangedTexts(bool on) { unchangedIsTaken_ = on; }
     // A command of the record's popup menu (CL_PMenu_Delete and the others) chosen on the
     // cell with the records first to last selected, as a user selects rows and chooses it:
     // the refusal (the texts of the message boxes it showed), or none.
@@ -72,4 +76,5 @@ private:
     int eventTag_ = 0;                          // any address marks a run as an interactive event
     std::optional<std::string> fallbackReason_; // why the value was typed instead of chosen
     bool choseCurrent_ = false;                 // the answer was the popup's current value
+    bool unchangedIsTaken_ = false;
 };

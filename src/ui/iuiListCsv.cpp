@@ -100,6 +100,7 @@ public:
         : scratch_(scratch), desk_(scratch), list_(list), table_(table),
           page_(layOut(desk_.Host(), iuiListCsv::PageOf(list), 0))
     {
+        desk_.TakeUnchangedTexts(true);
     }
 
     std::optional<iuiListCsv::Refusal> Run()
@@ -256,8 +257,8 @@ private:
         for (std::size_t c = 1; c < n; ++c) {
             if (shown[c])
                 continue;
-            if (std::optional<std::string> reason = desk_.assign({cellOf(c, entry), fieldText(record, c)}))
-                return refusal(record, columnReason(c, *reason));
+            // The text was taken once; entered again, only what it changes counts.
+            (void)desk_.assign({cellOf(c, entry), fieldText(record, c)});
             for (std::size_t d = 1; d < n; ++d) {
                 if (d == c)
                     continue;

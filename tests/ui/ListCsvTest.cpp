@@ -120,10 +120,12 @@ TEST_F(ListCsvTest, ExportThenImportRoundTripsEveryListOfAWellFilledImage)
         int entries;
         const char* line2; // the first entry's fields
     };
+    // The channels come last: they name entries of the ID lists, which the new document
+    // must hold first.
     for (const Expect& e :
-         {Expect{"channels", 4, "1-  1|NORTH|146.520000|<-|"}, Expect{"ids", 6, "1|1001|03E9|ALPHA|"},
-          Expect{"talkgroups", 4, "1|300|012C|FIRE|"},
-          Expect{"repeaters", 3, "  1||450.000000|455.000000|"}}) {
+         {Expect{"ids", 6, "1|1001|03E9|ALPHA|"}, Expect{"talkgroups", 4, "1|300|012C|FIRE|"},
+          Expect{"repeaters", 3, "  1||450.000000|455.000000|"},
+          Expect{"channels", 4, "1-  1|NORTH|146.520000|<-|"}}) {
         SCOPED_TRACE(e.word);
         const iuiListCsv::List& l = list(e.word);
         const std::string csv = iuiListCsv::Export(document, l);
@@ -160,8 +162,11 @@ TEST_F(ListCsvTest, AFileWithOneBadLineIsRefusedWithThatLineAndChangesNothing)
     std::string twentyOne =
         "No.,Home,\"RX frequency\n(MHz)\",\"TX frequency\n(MHz)\",Bandwidth,Power,\"Data\nRX\","
         "\"Data\nTX\",Telephone\n";
-    for (int i = 0; i < 21; ++i)
-        twentyOne += "," + std::string(",45") + std::to_string(i % 10) + ".0,<-,Wide,High,Off,Off,Off\n";
+    for (int i = 0; i < 21; ++i) {
+        twentyOne += ",,45";
+        twentyOne += std::to_string(i % 10);
+        twentyOne += ".0,<-,Wide,High,Off,Off,Off\n";
+    }
     const std::vector<Case> cases{
         {"ids", "No.,Unit ID,Hex,Name\n1,5,0005,A\n2,6,0006,B\n3,abc,0007,C\n", 4, "abc"},
         {"ids", "No.,Unit ID,Hex,Name\n1,5,0009,A\n", 2, "\"Unit ID\" and \"Hex\""},
@@ -222,16 +227,18 @@ TEST_F(ListCsvTest, AFileAsASpreadsheetProgramWritesItImports)
     const std::string repeaters =
         "No.,Home,\"RX frequency\r\n(MHz)\",\"TX frequency\r\n(MHz)\",Bandwidth,Power,"
         "\"Data\r\nRX\",\"Data\r\nTX\",Telephone\r\n"
+        ",,450,455,Wide,High,Off,Off,Off\r\n"
         ",,460.0125,465.0125,Wide,High,Off,Off,Off\r\n"
         ",H,461,466,Wide,High,Off,Off,Off\r\n\r\n";
     const std::optional<iuiListCsv::Refusal> taken =
         iuiListCsv::Import(document, list("repeaters"), repeaters);
     ASSERT_FALSE(taken) << taken->line << ": " << taken->reason;
-    EXPECT_EQ(datRepeaterCount(document.Working(), 0), 2);
+    EXPECT_EQ(datRepeaterCount(document.Working(), 0), 3);
     const std::vector<std::string> lines = linesOf(iuiListCsv::Export(document, list("repeaters")));
-    ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], "  1||460.012500|465.012500|Wide|High|Off|Off|Off|");
-    EXPECT_EQ(lines[2], "  2|H|461.000000|466.000000|Wide|High|Off|Off|Off|");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "  1||450.000000|455.000000|Wide|High|Off|Off|Off|") << "the same value written as a number";
+    EXPECT_EQ(lines[2], "  2||460.012500|465.012500|Wide|High|Off|Off|Off|");
+    EXPECT_EQ(lines[3], "  3|H|461.000000|466.000000|Wide|High|Off|Off|Off|");
 }
 
 } // namespace
