@@ -4,6 +4,7 @@
 // step of the edit history, the views rebuilt as after an undo.
 #include "app/cuiMain.h"
 
+#include "base/cmcCsv.h"
 #include "base/cmcDurableFile.h"
 #include "base/cmcEvMan.h"
 #include "base/cmcFileDialog.h"
@@ -15,9 +16,6 @@
 
 #include <QFileInfo>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
 
 const iuiListCsv::List* listAt(int n)
@@ -27,7 +25,16 @@ const iuiListCsv::List* listAt(int n)
                                                                 : nullptr;
 }
 
-constexpr char csvFileTypes[] = "GI_Csv_Dialog";
+// The file for the list (a save dialog proposes the list's name), after the open edit is
+// committed; none for no list or a cancelled dialog.
+std::optional<std::string> chooseFile(const iuiListCsv::List* list, bool save, const std::string& folder)
+{
+    if (list == nullptr)
+        return std::nullopt;
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    const std::string name = save ? std::string(list->word) + ".csv" : std::string();
+    return cmcFileDialog(cmcFileDialogFor("GI_Csv_Dialog", save, folder, name));
+}
 
 void showError(const std::string& text)
 {
@@ -44,11 +51,7 @@ std::string fileNameOf(const std::string& path)
 void cuiMain::ExportList(int n)
 {
     const iuiListCsv::List* list = listAt(n);
-    if (list == nullptr)
-        return;
-    cmcEvents().Send(cmcEvCode::CommitEdits);
-    const std::optional<std::string> path =
-        cmcFileDialog(cmcFileDialogFor(csvFileTypes, true, dialogFolder_, std::string(list->word) + ".csv"));
+    const std::optional<std::string> path = chooseFile(list, true, dialogFolder_);
     if (!path)
         return;
     if (cmcSaveFileDurably(*path, iuiListCsv::Export(document_, *list)) != cmcDurableStep::None)
@@ -58,24 +61,17 @@ void cuiMain::ExportList(int n)
 void cuiMain::ImportList(int n)
 {
     const iuiListCsv::List* list = listAt(n);
-    if (list == nullptr)
-        return;
-    cmcEvents().Send(cmcEvCode::CommitEdits);
-    const std::optional<std::string> path =
-        cmcFileDialog(cmcFileDialogFor(csvFileTypes, false, dialogFolder_));
+    const std::optional<std::string> path = chooseFile(list, false, dialogFolder_);
     if (!path)
         return;
-    std::ifstream in(*path, std::ios::binary);
-    std::ostringstream csv;
-    if (in)
-        csv << in.rdbuf();
-    if (!in || in.bad()) {
+    const std::optional<std::string> csv = cmcReadCsvFile(*path);
+    if (!csv) {
         showError(FormatTextArgs(MainText().GetText("GI_Csv_Mess_CannotRead"), {*path}));
         return;
     }
     // The edits before the import are a step of their own; the import is the next one.
     (void)document_.Checkpoint();
-    if (const std::optional<iuiListCsv::Refusal> refused = iuiListCsv::Import(document_, *list, csv.str())) {
+    if (const std::optional<iuiListCsv::Refusal> refused = iuiListCsv::Import(document_, *list, *csv)) {
         showError(FormatTextArgs(MainText().GetMultiLineText("GI_Csv_Mess_Refused"),
                                  {std::to_string(refused->line), fileNameOf(*path), refused->reason}));
         return;

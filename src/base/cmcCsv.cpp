@@ -1,5 +1,8 @@
 #include "base/cmcCsv.h"
 
+#include <fstream>
+#include <sstream>
+
 namespace {
 
 // The length of the UTF-8 sequence at text[i], 0 when none begins there (NUL included).
@@ -217,4 +220,15 @@ std::string cmcCsvLine(const std::vector<std::string>& fields)
     }
     line += "\r\n";
     return line;
+}
+
+std::optional<std::string> cmcReadCsvFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (in)
+        text << in.rdbuf();
+    if (!in || in.bad())
+        return std::nullopt;
+    return text.str();
 }

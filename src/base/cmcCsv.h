@@ -5,6 +5,7 @@
 // start is skipped; the last record may lack its line end; lines without any character are
 // skipped. Every record carries the line of the file on which it begins, so that a caller
 // can name the line of a value it refuses.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct cmcCsvTable {
 
 // The records of text; at a fault, the records before it and the fault.
 [[nodiscard]] cmcCsvTable cmcReadCsv(std::string_view text);
+
+// The whole content of a file, none when it cannot be read.
+[[nodiscard]] std::optional<std::string> cmcReadCsvFile(const std::string& path);
 
 // One record with its line end (CRLF); a field is quoted when it holds a comma, a double
 // quote, a line break, or a blank at either end.

@@ -4,6 +4,7 @@
 // file only when every line of the CSV file was taken; a refused line is named on standard
 // error with its line number and reason (exit 3). A CSV file that cannot be read exits 1,
 // one that cannot be written 2, as the clone files do.
+#include "base/cmcCsv.h"
 #include "base/cmcDurableFile.h"
 #include "base/cmcText.h"
 #include "cli/CliCommands.h"
@@ -14,8 +15,6 @@
 
 #include <array>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -57,11 +56,8 @@ int importList(CliSession& session, const std::vector<std::string>& arguments)
     const iuiListCsv::List* list = listNamed(arguments[1]);
     if (list == nullptr)
         return cliUsage;
-    std::ifstream in(arguments[2], std::ios::binary);
-    std::ostringstream csv;
-    if (in)
-        csv << in.rdbuf();
-    if (!in || in.bad()) {
+    const std::optional<std::string> csv = cmcReadCsvFile(arguments[2]);
+    if (!csv) {
         complain(Format("cannot read '%s'", arguments[2].c_str()));
         return static_cast<int>(cmcIcfResult::FileOpen);
     }
@@ -69,7 +65,7 @@ int importList(CliSession& session, const std::vector<std::string>& arguments)
         return static_cast<int>(opened);
     const CliScreen screen;
     if (const std::optional<iuiListCsv::Refusal> refused =
-            iuiListCsv::Import(session.Document(), *list, csv.str())) {
+            iuiListCsv::Import(session.Document(), *list, *csv)) {
         complain(Format("%s:%d: ", arguments[2].c_str(), refused->line) + CliEscapeText(refused->reason));
         return cliRefused;
     }
