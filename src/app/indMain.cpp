@@ -1,7 +1,7 @@
 #include "app/indMain.h"
 
-#include "app/cuiLinkOptionDialogs.h"
 #include "app/cuiMainForm.h"
+#include "app/iuiAdjustMode.h"
 #include "app/iuiCloneCommands.h"
 #include "app/iuiMainCellHost.h"
 #include "base/cmcEvMan.h"
@@ -77,9 +77,20 @@ indMain::indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& lin
         RunWarningCheck(errors, warnings);
         return errors;
     };
+    adjust_ = std::make_unique<iuiAdjustMode>(*this);
+    Host().SetAdjustment(adjust_.get());
 }
 
-indMain::~indMain() = default;
+indMain::~indMain()
+{
+    Host().SetAdjustment(nullptr);
+}
+
+void indMain::AdjustWindowClosed()
+{
+    adjustWindow_ = false;
+    ScheduleRecheck();
+}
 
 void indMain::Start(const std::vector<std::string>& arguments)
 {
@@ -178,7 +189,12 @@ void indMain::RunWarningCheck(int& errors, int& warnings)
 
 void indMain::HandleEvent(const cmcEvent& event)
 {
+    // Every event, the idle one included, gives the adjustment mode its turn.
+    adjust_->Poll();
     switch (event.code) {
+    case cmcEvCode::ToggleAdjustWindow:
+        adjust_->ToggleWindow();
+        break;
     case cmcEvCode::RebuildTree:
         RebuildTree();
         break;
@@ -220,7 +236,8 @@ void indMain::imageRead()
     archiveRead();
     MarkModified();
     CloseSheet();
-    adjustTree_ = false;
+    // The adjustment branches show after the adjustment read, and go with any other read.
+    adjustTree_ = adjust_->ReadingForAdjustment();
     cmcEvents().Post(cmcEvCode::RebuildTree);
 }
 
@@ -231,7 +248,15 @@ bool indMain::RunModelCommand(int logic, int, const std::string&)
         return true;
     }
     if (logic == clIndex(clLogic::CL_Menu_Ad_Read)) {
-        adjustRead();
+        adjust_->Enter();
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_View_Ad_Update)) {
+        (void)adjust_->ReadItems();
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_Ad_Restore)) {
+        adjust_->RestoreBackup();
         return true;
     }
     if (logic == clIndex(clLogic::CL_Menu_Clone_Archive)) {
@@ -248,16 +273,6 @@ void indMain::ChangeModel(int modelType, bool confirm)
     if (confirm && !confirmed("GI_AppMess_ChangeModel"))
         return;
     // This family has model type 0 only; the initial file of another type does not exist.
-}
-
-// The adjustment read asks for the adjust-read password and the caution; the adjustment
-// exchanges themselves are not part of this program yet, so it stops there.
-void indMain::adjustRead()
-{
-    bool allowed = false;
-    if (!AskAdjustReadPassword(Env(), allowed, Form()))
-        return;
-    (void)confirmed("GI_Mess_Adjust_Caution");
 }
 
 int indMain::OpenRepeaterData()
