@@ -190,7 +190,8 @@ void indMain::RunWarningCheck(int& errors, int& warnings)
 void indMain::HandleEvent(const cmcEvent& event)
 {
     // Every event, the idle one included, gives the adjustment mode its turn.
-    adjust_->Poll();
+    if (adjust_)
+        adjust_->Poll();
     switch (event.code) {
     case cmcEvCode::ToggleAdjustWindow:
         adjust_->ToggleWindow();
@@ -319,17 +320,9 @@ void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
     iuiRptSetWin::Hooks hooks;
     hooks.load = [this] { (void)OpenRepeaterData(); };
     hooks.save = [this] { (void)SaveRepeaterData(); };
-    hooks.findPlacement = [this](const std::string& name) -> std::optional<iuiRptSetWin::Placement> {
-        const cmcFormPosition* stored = Env().FindFormPosition(name);
-        if (!stored)
-            return std::nullopt;
-        return iuiRptSetWin::Placement{stored->left, stored->top, stored->width, stored->height,
-                                       stored->windowState == cmcFormPosition::Maximised};
-    };
-    hooks.storePlacement = [this](const std::string& name, const iuiRptSetWin::Placement& p) {
-        (void)Env().StoreFormPosition(name, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
-                                      p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal, 0);
-    };
+    const cuiPlacementHooks placement = WindowPlacementHooks();
+    hooks.findPlacement = placement.find;
+    hooks.storePlacement = placement.store;
     cuiSheet* sheet = CurrentSheet();
     repeaterWindow_ = new iuiRptSetWin(Form(), Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), "",
                                        &TreeImages(), sheet ? sheet->Kind() : std::string(), opener,
@@ -337,3 +330,20 @@ void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
 }
 
 iuiRptSetWin* indMain::RepeaterWindow() const { return repeaterWindow_.data(); }
+
+cuiPlacementHooks indMain::WindowPlacementHooks()
+{
+    cuiPlacementHooks hooks;
+    hooks.find = [this](const std::string& name) -> std::optional<cuiWindowPlacement> {
+        const cmcFormPosition* stored = Env().FindFormPosition(name);
+        if (!stored)
+            return std::nullopt;
+        return cuiWindowPlacement{stored->left, stored->top, stored->width, stored->height,
+                                  stored->windowState == cmcFormPosition::Maximised};
+    };
+    hooks.store = [this](const std::string& name, const cuiWindowPlacement& p) {
+        (void)Env().StoreFormPosition(name, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
+                                      p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal, 0);
+    };
+    return hooks;
+}

@@ -6,6 +6,7 @@
 // clone commands' views (after a read, after a write, the clone information window), the
 // model conversion command, the repeater data files and the adjustment mode (iuiAdjustMode).
 #include "app/cuiMain.h"
+#include "ui/cuiWindowPlacement.h"
 
 #include <QPointer>
 
@@ -56,6 +57,8 @@ public:
     // the repeater data files and its placement kept with the edit-window positions.
     void OpenRepeaterWindow(const cmcCellCapsule& opener) override;
     [[nodiscard]] iuiRptSetWin* RepeaterWindow() const;
+    // How the model windows find and store their placement: in the edit-window positions.
+    [[nodiscard]] cuiPlacementHooks WindowPlacementHooks();
 
     // The adjustment mode: entering it, its window, its exchanges and backups.
     [[nodiscard]] iuiAdjustMode& Adjustment() { return *adjust_; }

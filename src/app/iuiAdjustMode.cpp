@@ -185,8 +185,7 @@ bool iuiAdjustMode::ReadItems()
 void iuiAdjustMode::ToggleWindow()
 {
     const std::string name = iuiWinAd::DefaultSheet;
-    const cmcFormPosition* position = main_.Env().FindFormPosition(name);
-    if (window_ || (position && position->open == 1)) {
+    if (window_) {
         cmcEvents().Send(cmcEvCode::CloseAdjustWindow, name);
         return;
     }
@@ -196,18 +195,7 @@ void iuiAdjustMode::ToggleWindow()
         if (!destroying_)
             main_.AdjustWindowClosed();
     };
-    hooks.placement.find = [this](const std::string& key) -> std::optional<cuiWindowPlacement> {
-        const cmcFormPosition* stored = main_.Env().FindFormPosition(key);
-        if (!stored)
-            return std::nullopt;
-        return cuiWindowPlacement{stored->left, stored->top, stored->width, stored->height,
-                                  stored->windowState == cmcFormPosition::Maximised};
-    };
-    hooks.placement.store = [this](const std::string& key, const cuiWindowPlacement& p) {
-        (void)main_.Env().StoreFormPosition(key, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
-                                            p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal,
-                                            0);
-    };
+    hooks.placement = main_.WindowPlacementHooks();
     window_ = new iuiWinAd(main_.Form(), main_.Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), name,
                            &main_.TreeImages(), std::move(hooks));
     const QRect placed = window_->geometry();

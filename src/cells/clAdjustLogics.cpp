@@ -29,7 +29,7 @@ constexpr int readingTriples =
     (clIndex(clLogic::CL_WinAD_FANV_V) - clIndex(clLogic::CL_WinAD_VIN_Dec) + 1) / readingForms;
 constexpr int powerColumns = 7;
 constexpr int barLength = 16;
-constexpr int converterMillivolts = 5000;
+constexpr double converterVolts = 5.0;
 constexpr int channels = 32;
 
 bool chosen(const clRun& run)
@@ -50,7 +50,7 @@ void showReading(clRun& run, int index, int form)
     else if (form == 1)
         run.capsule.output = Format("%02X", *value);
     else
-        run.capsule.output = Format("%.2f", *value * converterMillivolts / 255 / 1000.0);
+        run.capsule.output = Format("%.2f", *value * converterVolts / 255);
 }
 
 void reading(clRun& run)

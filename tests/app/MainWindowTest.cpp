@@ -633,45 +633,8 @@ TEST_F(MainWindowCloneTest, InformationFromTheMenuOpensTheInformationWindow)
 
 namespace {
 
-// The clone commands of the menus against torvane-radiosim on a real TCP connection, on the
-// program's own timers and links.
-class MainWindowTcpTest : public testing::Test {
-protected:
-    MainWindowTcpTest() : previous_(cmcSetEvMan(&events)) {}
-    ~MainWindowTcpTest() override
-    {
-        form.reset();
-        model.reset();
-        cmcSetEvMan(previous_);
-    }
-    void start(const std::string& where)
-    {
-        env.portSelect = 1;
-        env.ipAddress = where.substr(0, where.find(':'));
-        env.tcpPort = std::stoi(where.substr(where.find(':') + 1));
-        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), links);
-        form = std::make_unique<cuiMainForm>(*model);
-        form->show();
-    }
-    bool finished() const
-    {
-        return QTest::qWaitFor([this] { return !model->Clone().Manager().IsBusy(); }, 60000);
-    }
-    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
-
-    ShippedTexts texts;
-    cmcQtTimers timers;
-    cmcScriptedResponder boxes;
-    cmcScriptedFileChooser files;
-    cmcEvMan events;
-    cmcEvMan* previous_;
-    cmcMemorySettingsStore store;
-    indEnviron env{"Torvane Main Window TCP Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
-    cmcQtLinkFactory links;
-    QTemporaryDir dir;
-    std::unique_ptr<indMain> model;
-    std::unique_ptr<cuiMainForm> form;
-};
+// The clone commands of the menus against torvane-radiosim on a real TCP connection.
+using MainWindowTcpTest = MainWindowTcpTestBed;
 
 TEST_F(MainWindowTcpTest, InformationAndReadFromTheMenusOverTcp)
 {

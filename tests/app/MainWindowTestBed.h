@@ -14,10 +14,13 @@
 #include "base/cmcMemorySettingsStore.h"
 #include "base/cmcScriptedResponder.h"
 #include "link/cmcMemoryLink.h"
+#include "platform/cmcQtLinkFactory.h"
+#include "platform/cmcQtTimers.h"
 #include "ui/cuiSheet.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,46 @@ protected:
     cmcMemorySettingsStore store;
     indEnviron env{"Torvane Main Window Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
     cmcMemoryLink link;
+    QTemporaryDir dir;
+    std::unique_ptr<indMain> model;
+    std::unique_ptr<cuiMainForm> form;
+};
+
+// The main window against torvane-radiosim on a real TCP connection, on the program's own
+// timers and links: start() points the network link at the simulator's address.
+class MainWindowTcpTestBed : public testing::Test {
+protected:
+    MainWindowTcpTestBed() : previous_(cmcSetEvMan(&events)) {}
+    ~MainWindowTcpTestBed() override
+    {
+        form.reset();
+        model.reset();
+        cmcSetEvMan(previous_);
+    }
+    void start(const std::string& where)
+    {
+        env.portSelect = 1;
+        env.ipAddress = where.substr(0, where.find(':'));
+        env.tcpPort = std::stoi(where.substr(where.find(':') + 1));
+        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), links);
+        form = std::make_unique<cuiMainForm>(*model);
+        form->show();
+    }
+    bool finished() const
+    {
+        return QTest::qWaitFor([this] { return !model->Clone().Manager().IsBusy(); }, 60000);
+    }
+    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
+
+    ShippedTexts texts;
+    cmcQtTimers timers;
+    cmcScriptedResponder boxes;
+    cmcScriptedFileChooser files;
+    cmcEvMan events;
+    cmcEvMan* previous_;
+    cmcMemorySettingsStore store;
+    indEnviron env{"Torvane Main Window TCP Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
+    cmcQtLinkFactory links;
     QTemporaryDir dir;
     std::unique_ptr<indMain> model;
     std::unique_ptr<cuiMainForm> form;
