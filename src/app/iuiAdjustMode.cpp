@@ -78,6 +78,16 @@ iuiAdjustMode::~iuiAdjustMode()
         delete window_.data();
 }
 
+iuiWinAd* iuiAdjustMode::Window() const
+{
+    return window_.data();
+}
+
+iuiRebootWait* iuiAdjustMode::RebootWait() const
+{
+    return wait_.data();
+}
+
 void iuiAdjustMode::refresh()
 {
     cmcEvents().Send(cmcEvCode::AdjustValuesChanged);
@@ -141,11 +151,14 @@ void iuiAdjustMode::readDone(int code, bool cancelled)
 void iuiAdjustMode::enterState()
 {
     state_.marker = indAdjustState::Entering;
+    stateEntered_ = false;
     const bool started = adjust_.SetAdjustItem(imcSubEnter, 1, nullptr, false, [this](int code) {
-        if (code != 0)
+        if (code != 0) {
             leave();
-        else
-            entered_ = true;
+            return;
+        }
+        entered_ = true;
+        stateEntered_ = true;
     });
     if (!started)
         leave();
@@ -153,7 +166,8 @@ void iuiAdjustMode::enterState()
 
 void iuiAdjustMode::Poll()
 {
-    if (state_.marker != indAdjustState::Entering || main_.Clone().Manager().IsBusy())
+    // The radio took the entering exchange (its refresh events come before its end).
+    if (state_.marker != indAdjustState::Entering || !stateEntered_ || main_.Clone().Manager().IsBusy())
         return;
     const cmcEeprom& image = main_.Document().Working();
     int chosen = 1;

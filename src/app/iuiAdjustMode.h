@@ -46,8 +46,8 @@ public:
     // The radio has been put into its adjustment state in this run.
     [[nodiscard]] bool Entered() const { return entered_; }
     [[nodiscard]] const indAdjustState& State() const { return state_; }
-    [[nodiscard]] iuiWinAd* Window() const { return window_.data(); }
-    [[nodiscard]] iuiRebootWait* RebootWait() const { return wait_.data(); }
+    [[nodiscard]] iuiWinAd* Window() const;
+    [[nodiscard]] iuiRebootWait* RebootWait() const;
     // The alignment backup of today for the radio last read.
     [[nodiscard]] std::string BackupPath() const;
     [[nodiscard]] static std::string BackupFolder();
@@ -79,6 +79,7 @@ private:
     indAdjust adjust_;
     bool destroying_ = false; // the windows it owns go without calling back
     bool entered_ = false;
+    bool stateEntered_ = false; // the entering exchange of this entry succeeded
     bool imageFromRadio_ = false; // the working image's items are the radio's (read)
     bool readingsValid_ = false;
     std::uint8_t channel_ = 0;

@@ -73,6 +73,11 @@ iuiWinAd::~iuiWinAd()
     cmcEvents().Send(cmcEvCode::RefreshCommands);
 }
 
+cuiSheet& iuiWinAd::Sheet()
+{
+    return *sheet_;
+}
+
 bool iuiWinAd::ownerEnabled() const
 {
     return owner_.isNull() || owner_->isEnabled();

@@ -44,7 +44,7 @@ public:
     ~iuiWinAd() override;
 
     [[nodiscard]] const std::string& SheetName() const { return sheetName_; }
-    [[nodiscard]] cuiSheet& Sheet() { return *sheet_; }
+    [[nodiscard]] cuiSheet& Sheet();
     [[nodiscard]] QPushButton& UpdateButton() { return *update_; }
     [[nodiscard]] QPushButton& OkButton() { return *ok_; }
 

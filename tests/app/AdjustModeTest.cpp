@@ -12,8 +12,11 @@
 
 #include "MainWindowTestBed.h"
 
+#include <QTreeWidget>
+
 #include "app/iuiAdjustMode.h"
 #include "app/iuiCloneCommands.h"
+#include "base/cmcText.h"
 #include "base/cmcTextTables.h"
 #include "link/imcAdjustItems.h"
 #include "link/indAdjustBackup.h"
@@ -408,9 +411,9 @@ TEST_F(AdjustModeTest, ARestoreIsRefusedForAnotherRadioOrAFileThatIsNoBackup)
 }
 
 // Not part of the test run: the documentation's picture of the adjustment window after the
-// items were read, written into the folder TORVANE_SCREENSHOT_DIR names:
-//   TORVANE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb xvfb-run -a \
-//     -s "-screen 0 1280x900x24" build/test_app --gtest_also_run_disabled_tests \
+// items were read, written into the folder TORVANE_SCREENSHOT_DIR names; run it on one line
+// with TORVANE_SCREENSHOT_DIR=docs/screenshots QT_QPA_PLATFORM=xcb set:
+//   xvfb-run -a -s "-screen 0 1280x900x24" build/test_app --gtest_also_run_disabled_tests
 //     --gtest_filter=AdjustModeTest.DISABLED_ScreenshotOfTheAdjustmentWindow
 TEST_F(AdjustModeTest, DISABLED_ScreenshotOfTheAdjustmentWindow)
 {
