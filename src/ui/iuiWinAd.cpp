@@ -109,7 +109,10 @@ void iuiWinAd::applyPlacement()
         const QRect screen = owner_ ? cmcWorkAreaOf(*owner_) : cmcPrimaryWorkArea();
         layout()->activate();
         const int buttons = height() - panel_->height();
-        resize(sheet_->PreferredWidth() + 2 * sheet_->Grid().frameWidth(), screen.height() / 2 + buttons);
+        // The sheet fills the panel: what PreferredWidth counts around it before the window
+        // was laid out is not there.
+        const int around = panel_->width() - sheet_->width();
+        resize(sheet_->PreferredWidth() - around, screen.height() / 2 + buttons);
         cmcCentreOnOwner(*this, owner_);
     }
     cmcKeepWindowOnScreen(*this);
