@@ -55,40 +55,18 @@ RadioSimConfig plateauAt100()
     return config;
 }
 
-class AdjustModeTest : public MainWindowTest {
+class AdjustModeTest : public MainWindowRadioTestBed {
 protected:
-    AdjustModeTest() : sim(plateauAt100(), port)
+    AdjustModeTest() : MainWindowRadioTestBed(plateauAt100())
     {
-        env.portSelect = 1; // the network adaptor
-        port.Attach(sim);
-        indDocument radio;
-        EXPECT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
-        datCh channel(radio.Working());
-        channel.decode(datKindChannel, 0);
-        channel.Set(datField::ChRxFreq, 446'006'250);
-        channel.encode(datKindChannel, 0);
-        datSetChannelCount(radio.Working(), 0, 1);
-        cmcEeprom image;
-        AddressRangeList ranges;
-        indCloneInfo info;
-        EXPECT_TRUE(indPrepareWriteImage(radio, info, true, image, ranges));
         // An alignment of the radio's own in the calibration area.
         for (int item = 0; item < imcAdjustItemCount; ++item)
             if (const std::optional<int> address = imcAdjustItemAddress(item))
-                image.SetByte(*address, static_cast<std::uint8_t>(30 + item % 150));
-        sim.SetMemory(image);
-        sim.Start();
+                radioImage.SetByte(*address, static_cast<std::uint8_t>(30 + item % 150));
+        sim.SetMemory(radioImage);
         std::filesystem::remove_all(iuiAdjustMode::BackupFolder());
     }
 
-    void runUntilIdle()
-    {
-        for (int t = 0; t < 120000 && model->Clone().Manager().IsBusy(); t += 10) {
-            timers.Advance(10);
-            QCoreApplication::processEvents();
-        }
-        settle();
-    }
     iuiAdjustMode& adjust() { return model->Adjustment(); }
 
     // The adjustment read from the main window with the caution answered OK; over the
@@ -126,9 +104,6 @@ protected:
         sheet->DoCellAction(sheet->CurrentCol(), sheet->CurrentRow(), key, 0, text);
     }
     int imageItem(int item) { return model->Document().Working().GetByte(*imcAdjustItemAddress(item)); }
-
-    RadioSimMemoryPort port{link};
-    RadioSim sim;
 };
 
 TEST_F(AdjustModeTest, TheAdjustmentReadWaitsForTheRadiosRestartThenEntersOnTheFirstChannelWithData)

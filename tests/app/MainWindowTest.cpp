@@ -494,39 +494,9 @@ TEST_F(MainWindowTest, TheAccessoryDialogGoesWithTheMainWindow)
     model.reset();
 }
 
-class MainWindowCloneTest : public MainWindowTest {
+class MainWindowCloneTest : public MainWindowRadioTestBed {
 protected:
-    explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
-    {
-        env.portSelect = 1; // the network adaptor
-        port.Attach(sim);
-        indDocument radio;
-        EXPECT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
-        datCh channel(radio.Working());
-        channel.decode(datKindChannel, 0);
-        channel.Set(datField::ChRxFreq, 446'006'250);
-        channel.encode(datKindChannel, 0);
-        datSetChannelCount(radio.Working(), 0, 1);
-        cmcEeprom image;
-        AddressRangeList ranges;
-        indCloneInfo info;
-        EXPECT_TRUE(indPrepareWriteImage(radio, info, true, image, ranges));
-        radioImage.CopyFrom(image);
-        sim.SetMemory(image);
-        sim.Start();
-    }
-    void runUntilIdle()
-    {
-        for (int t = 0; t < 120000 && model->Clone().Manager().IsBusy(); t += 10) {
-            timers.Advance(10);
-            QCoreApplication::processEvents();
-        }
-        settle();
-    }
-
-    RadioSimMemoryPort port{link};
-    RadioSim sim;
-    cmcEeprom radioImage;
+    explicit MainWindowCloneTest(bool silent = false) : MainWindowRadioTestBed(radioConfig(silent)) {}
 };
 
 TEST_F(MainWindowCloneTest, ReadFromTheMenuTakesTheRadiosImageUntitledAndModified)
