@@ -76,7 +76,7 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
     else if (is(logic, clLogic::CL_Menu_Lang))
         OpenLanguageWindow();
     else if (is(logic, clLogic::CL_Menu_View_Ad))
-        adjustWindow_ = !adjustWindow_;
+        adjustWindow_ = true; // the model main object opens or closes the window (event 47)
     else if (is(logic, clLogic::CL_PMenu_Undo) || is(logic, clLogic::CL_PMenu_Redo))
         StepHistory(is(logic, clLogic::CL_PMenu_Redo));
 }
@@ -109,6 +109,7 @@ void cuiMain::setFontSize(int percent)
     env_.fontSizePercentage = percent;
     fontChanged_ = true;
     CloseSheet(); // the periodic handler shows it again in the new size
+    cmcEvents().Send(cmcEvCode::RebuildAdjustSheet);
 }
 
 void cuiMain::toggleToolBar()

@@ -1,7 +1,7 @@
 #include "app/indMain.h"
 
-#include "app/cuiLinkOptionDialogs.h"
 #include "app/cuiMainForm.h"
+#include "app/iuiAdjustMode.h"
 #include "app/iuiCloneCommands.h"
 #include "app/iuiMainCellHost.h"
 #include "base/cmcEvMan.h"
@@ -68,9 +68,20 @@ indMain::indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& lin
         RunWarningCheck(errors, warnings);
         return errors;
     };
+    adjust_ = std::make_unique<iuiAdjustMode>(*this);
+    Host().SetAdjustment(adjust_.get());
 }
 
-indMain::~indMain() = default;
+indMain::~indMain()
+{
+    Host().SetAdjustment(nullptr);
+}
+
+void indMain::AdjustWindowClosed()
+{
+    adjustWindow_ = false;
+    ScheduleRecheck();
+}
 
 void indMain::Start(const std::vector<std::string>& arguments)
 {
@@ -169,7 +180,13 @@ void indMain::RunWarningCheck(int& errors, int& warnings)
 
 void indMain::HandleEvent(const cmcEvent& event)
 {
+    // Every event, the idle one included, gives the adjustment mode its turn.
+    if (adjust_)
+        adjust_->Poll();
     switch (event.code) {
+    case cmcEvCode::ToggleAdjustWindow:
+        adjust_->ToggleWindow();
+        break;
     case cmcEvCode::RebuildTree:
         RebuildTree();
         break;
@@ -211,7 +228,8 @@ void indMain::imageRead()
     archiveRead();
     MarkModified();
     CloseSheet();
-    adjustTree_ = false;
+    // The adjustment branches show after the adjustment read, and go with any other read.
+    adjustTree_ = adjust_->ReadingForAdjustment();
     cmcEvents().Post(cmcEvCode::RebuildTree);
 }
 
@@ -222,7 +240,15 @@ bool indMain::RunModelCommand(int logic, int, const std::string&)
         return true;
     }
     if (logic == clIndex(clLogic::CL_Menu_Ad_Read)) {
-        adjustRead();
+        adjust_->Enter();
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_View_Ad_Update)) {
+        (void)adjust_->ReadItems();
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_Ad_Restore)) {
+        adjust_->RestoreBackup();
         return true;
     }
     if (logic == clIndex(clLogic::CL_Menu_Clone_Archive)) {
@@ -239,16 +265,6 @@ void indMain::ChangeModel(int modelType, bool confirm)
     if (confirm && !confirmed("GI_AppMess_ChangeModel"))
         return;
     // This family has model type 0 only; the initial file of another type does not exist.
-}
-
-// The adjustment read asks for the adjust-read password and the caution; the adjustment
-// exchanges themselves are not part of this program yet, so it stops there.
-void indMain::adjustRead()
-{
-    bool allowed = false;
-    if (!AskAdjustReadPassword(Env(), allowed, Form()))
-        return;
-    (void)confirmed("GI_Mess_Adjust_Caution");
 }
 
 int indMain::OpenRepeaterData()
@@ -297,17 +313,9 @@ void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
     iuiRptSetWin::Hooks hooks;
     hooks.load = [this] { (void)OpenRepeaterData(); };
     hooks.save = [this] { (void)SaveRepeaterData(); };
-    hooks.findPlacement = [this](const std::string& name) -> std::optional<iuiRptSetWin::Placement> {
-        const cmcFormPosition* stored = Env().FindFormPosition(name);
-        if (!stored)
-            return std::nullopt;
-        return iuiRptSetWin::Placement{stored->left, stored->top, stored->width, stored->height,
-                                       stored->windowState == cmcFormPosition::Maximised};
-    };
-    hooks.storePlacement = [this](const std::string& name, const iuiRptSetWin::Placement& p) {
-        (void)Env().StoreFormPosition(name, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
-                                      p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal, 0);
-    };
+    const cuiPlacementHooks placement = WindowPlacementHooks();
+    hooks.findPlacement = placement.find;
+    hooks.storePlacement = placement.store;
     cuiSheet* sheet = CurrentSheet();
     repeaterWindow_ = new iuiRptSetWin(Form(), Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), "",
                                        &TreeImages(), sheet ? sheet->Kind() : std::string(), opener,
@@ -315,3 +323,20 @@ void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
 }
 
 iuiRptSetWin* indMain::RepeaterWindow() const { return repeaterWindow_.data(); }
+
+cuiPlacementHooks indMain::WindowPlacementHooks()
+{
+    cuiPlacementHooks hooks;
+    hooks.find = [this](const std::string& name) -> std::optional<cuiWindowPlacement> {
+        const cmcFormPosition* stored = Env().FindFormPosition(name);
+        if (!stored)
+            return std::nullopt;
+        return cuiWindowPlacement{stored->left, stored->top, stored->width, stored->height,
+                                  stored->windowState == cmcFormPosition::Maximised};
+    };
+    hooks.store = [this](const std::string& name, const cuiWindowPlacement& p) {
+        (void)Env().StoreFormPosition(name, p.left, p.top, p.width, p.height, -1, -1, -1, -1,
+                                      p.maximised ? cmcFormPosition::Maximised : cmcFormPosition::Normal, 0);
+    };
+    return hooks;
+}

@@ -4,14 +4,18 @@
 // (with its dark-red status panel and the maker-only tree nodes) and the factory adjustment
 // mode, the model tree (root caption, the bank branch under the memory-channel node), the
 // clone commands' views (after a read, after a write, the clone information window), the
-// model conversion command and the repeater data files.
+// model conversion command, the repeater data files and the adjustment mode (iuiAdjustMode).
 #include "app/cuiMain.h"
+#include "ui/cuiWindowPlacement.h"
 
 #include <QPointer>
+
+#include <memory>
 
 #include <string>
 #include <vector>
 
+class iuiAdjustMode;
 class iuiRptSetWin;
 
 class indMain : public cuiMain {
@@ -53,6 +57,15 @@ public:
     // the repeater data files and its placement kept with the edit-window positions.
     void OpenRepeaterWindow(const cmcCellCapsule& opener) override;
     [[nodiscard]] iuiRptSetWin* RepeaterWindow() const;
+    // How the model windows find and store their placement: in the edit-window positions.
+    [[nodiscard]] cuiPlacementHooks WindowPlacementHooks();
+
+    // The adjustment mode: entering it, its window, its exchanges and backups.
+    [[nodiscard]] iuiAdjustMode& Adjustment() { return *adjust_; }
+    // The adjustment window went: the flag is cleared and the warning check re-armed.
+    void AdjustWindowClosed();
+    [[nodiscard]] bool AdjustTreeShown() const { return adjustTree_; }
+    [[nodiscard]] bool AdjustWindowShown() const { return adjustWindow_; }
 
     [[nodiscard]] bool MakerMode() const { return makerMode_; }
     [[nodiscard]] bool FactoryAdjustMode() const { return factoryAdjustMode_; }
@@ -75,11 +88,11 @@ private:
     void imageRead();
     // Keeps the image just read in the archive; a failure is shown and changes nothing else.
     void archiveRead();
-    void adjustRead();
 
     bool makerMode_ = false;
     bool factoryAdjustMode_ = false;
     int makerCharsTyped_ = 0;
     std::string repeaterPath_;
     QPointer<iuiRptSetWin> repeaterWindow_;
+    std::unique_ptr<iuiAdjustMode> adjust_;
 };

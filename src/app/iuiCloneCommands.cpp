@@ -32,10 +32,10 @@ void iuiCloneCommands::takeSettings()
     manager_.SetLinkSettings(settings);
 }
 
-void iuiCloneCommands::ReadRadio()
+bool iuiCloneCommands::ReadRadio(indCloneSequences::Done done)
 {
     takeSettings();
-    (void)sequences_.ReadRadio();
+    return sequences_.ReadRadio(std::move(done));
 }
 
 void iuiCloneCommands::WriteRadio()

@@ -28,7 +28,8 @@ public:
     iuiCloneCommands& operator=(const iuiCloneCommands&) = delete;
 
     // The commands; each does nothing while an operation runs.
-    void ReadRadio();
+    // done (when given) runs once when a read that started has ended; false when none started.
+    bool ReadRadio(indCloneSequences::Done done = {});
     void WriteRadio();
     void ShowCloneInfo();
     void ShowSampleCloneInfo();

@@ -34,11 +34,15 @@ public:
     // The record the clone information cells show: the radio's latest answer or the sample.
     void SetCloneInfo(const indCloneInfo* info) { cloneInfo_ = info; }
     void SetMakerMode(bool on) { makerMode_ = on; }
+    // The adjustment mode the adjustment cells show (the model main object's).
+    [[nodiscard]] clAdjustAccess* Adjustment() const override { return adjustment_; }
+    void SetAdjustment(clAdjustAccess* adjustment) { adjustment_ = adjustment; }
 
 private:
     cuiMain& main_;
     const indCloneInfo* cloneInfo_ = nullptr;
     bool makerMode_ = false;
+    clAdjustAccess* adjustment_ = nullptr;
     std::unique_ptr<cuiHtmlHelp> help_;
     std::unique_ptr<cuiHelpKey> helpKey_; // F1 on a sheet runs the popup menu's help command
 };

@@ -71,6 +71,9 @@ enum class cmcEvCode : std::int32_t {
     AdjustValuesChanged = 48,
     // send with text; the adjustment window of that sheet name closes.
     CloseAdjustWindow = 49,
+    // send; the adjustment window builds its sheet again with the stored column widths
+    // (the main window raises it when the sheets' font size changed).
+    RebuildAdjustSheet = 50,
     // send with an empty text, by the dispatcher at every tick that delivered no queued
     // event, so handlers that work on every event get a turn at least once per tick.
     Idle = 51,

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+class clAdjustAccess;
 class datClipCh;
 class indDocument;
 struct indCloneInfo;
@@ -78,6 +79,9 @@ public:
     // The 12 serial-number characters of the radio's latest clone information, "" when none;
     // by default those of CloneInfo().
     [[nodiscard]] virtual std::string SerialNumber() const;
+    // The adjustment mode the adjustment cells show and command; none where there is no
+    // radio to adjust.
+    [[nodiscard]] virtual clAdjustAccess* Adjustment() const { return nullptr; }
     // After every run that carried an event: the model restarts its 250 ms re-check and the
     // main window compares the working image with the saved state (the modified flag).
     virtual void AfterEventRun() {}

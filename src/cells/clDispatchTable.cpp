@@ -84,9 +84,10 @@ constexpr std::array<clBinding, inertCount + flexCount> dispatcherRows = [] {
 const std::vector<clHandler>& joinedTable()
 {
     static const std::vector<clHandler> table = [] {
-        const std::array<std::span<const clBinding>, 8> families{
+        const std::array<std::span<const clBinding>, 9> families{
             clDispatcherLogics(), clSettingsLogics(),  clChannelLogics(), clRecordLogics(),
             clMenuLogics(),       clPopupMenuLogics(), clCheckLogics(),   clCloneInfoLogics(),
+            clAdjustLogics(),
         };
         return clJoinFamilies(families);
     }();

@@ -22,6 +22,9 @@ std::span<const clBinding> clMenuLogics();
 std::span<const clBinding> clCheckLogics();
 // The clone information cells (CL_CloneInfo_): the fields of the host's clone information.
 std::span<const clBinding> clCloneInfoLogics();
+// The adjustment cells (CL_WinAD_ readings, the filter and power items, the adjustment
+// channel): values from the host's adjustment mode, commands that store, sweep and search.
+std::span<const clBinding> clAdjustLogics();
 // The items of a record's popup menu (CL_PMenu_): which of them are enabled for the cell
 // that owns the menu. The commands themselves are run by the dispatcher on that cell.
 std::span<const clBinding> clPopupMenuLogics();

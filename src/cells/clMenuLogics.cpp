@@ -292,6 +292,7 @@ constexpr std::array menuRows{
     clBinding{clLogic::CL_Menu_Lang, command},
     clBinding{clLogic::CL_Language_Text, languageText},
     clBinding{clLogic::CL_Menu_Ad_Read, command},
+    clBinding{clLogic::CL_Menu_Ad_Restore, command},
     clBinding{clLogic::CL_Menu_View_Ad, adjustView},
     clBinding{clLogic::CL_Menu_View_Ad_Update, adjustViewUpdate},
     clBinding{clLogic::CallSheet, callSheet},

@@ -12,6 +12,8 @@
 //
 // The window's placement is remembered under the sheet name through the hooks the main
 // window gives (the edit-window position records live with the program's settings).
+#include "ui/cuiWindowPlacement.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -33,13 +35,7 @@ struct cmcEvent;
 class iuiRptSetWin final : public QWidget {
     Q_OBJECT
 public:
-    struct Placement {
-        int left = 0;
-        int top = 0;
-        int width = 0;
-        int height = 0;
-        bool maximised = false;
-    };
+    using Placement = cuiWindowPlacement;
     struct Hooks {
         std::function<void()> load; // the repeater data file commands of the main window
         std::function<void()> save;

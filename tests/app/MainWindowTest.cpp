@@ -494,39 +494,9 @@ TEST_F(MainWindowTest, TheAccessoryDialogGoesWithTheMainWindow)
     model.reset();
 }
 
-class MainWindowCloneTest : public MainWindowTest {
+class MainWindowCloneTest : public MainWindowRadioTestBed {
 protected:
-    explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
-    {
-        env.portSelect = 1; // the network adaptor
-        port.Attach(sim);
-        indDocument radio;
-        EXPECT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
-        datCh channel(radio.Working());
-        channel.decode(datKindChannel, 0);
-        channel.Set(datField::ChRxFreq, 446'006'250);
-        channel.encode(datKindChannel, 0);
-        datSetChannelCount(radio.Working(), 0, 1);
-        cmcEeprom image;
-        AddressRangeList ranges;
-        indCloneInfo info;
-        EXPECT_TRUE(indPrepareWriteImage(radio, info, true, image, ranges));
-        radioImage.CopyFrom(image);
-        sim.SetMemory(image);
-        sim.Start();
-    }
-    void runUntilIdle()
-    {
-        for (int t = 0; t < 120000 && model->Clone().Manager().IsBusy(); t += 10) {
-            timers.Advance(10);
-            QCoreApplication::processEvents();
-        }
-        settle();
-    }
-
-    RadioSimMemoryPort port{link};
-    RadioSim sim;
-    cmcEeprom radioImage;
+    explicit MainWindowCloneTest(bool silent = false) : MainWindowRadioTestBed(radioConfig(silent)) {}
 };
 
 TEST_F(MainWindowCloneTest, ReadFromTheMenuTakesTheRadiosImageUntitledAndModified)
@@ -633,45 +603,8 @@ TEST_F(MainWindowCloneTest, InformationFromTheMenuOpensTheInformationWindow)
 
 namespace {
 
-// The clone commands of the menus against torvane-radiosim on a real TCP connection, on the
-// program's own timers and links.
-class MainWindowTcpTest : public testing::Test {
-protected:
-    MainWindowTcpTest() : previous_(cmcSetEvMan(&events)) {}
-    ~MainWindowTcpTest() override
-    {
-        form.reset();
-        model.reset();
-        cmcSetEvMan(previous_);
-    }
-    void start(const std::string& where)
-    {
-        env.portSelect = 1;
-        env.ipAddress = where.substr(0, where.find(':'));
-        env.tcpPort = std::stoi(where.substr(where.find(':') + 1));
-        model = std::make_unique<indMain>(env, ShippedTexts::ProgramFolder(), links);
-        form = std::make_unique<cuiMainForm>(*model);
-        form->show();
-    }
-    bool finished() const
-    {
-        return QTest::qWaitFor([this] { return !model->Clone().Manager().IsBusy(); }, 60000);
-    }
-    std::string path(const std::string& name) const { return dir.filePath(QString::fromStdString(name)).toStdString(); }
-
-    ShippedTexts texts;
-    cmcQtTimers timers;
-    cmcScriptedResponder boxes;
-    cmcScriptedFileChooser files;
-    cmcEvMan events;
-    cmcEvMan* previous_;
-    cmcMemorySettingsStore store;
-    indEnviron env{"Torvane Main Window TCP Test Mutex", "Software\\Test", store, {0, 0, 1280, 1024}};
-    cmcQtLinkFactory links;
-    QTemporaryDir dir;
-    std::unique_ptr<indMain> model;
-    std::unique_ptr<cuiMainForm> form;
-};
+// The clone commands of the menus against torvane-radiosim on a real TCP connection.
+using MainWindowTcpTest = MainWindowTcpTestBed;
 
 TEST_F(MainWindowTcpTest, InformationAndReadFromTheMenusOverTcp)
 {

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] int AdjustStores() const { return adjustStores_; }
     [[nodiscard]] int AdjustValue() const { return adjustValue_; }
     [[nodiscard]] bool AdjustEntered() const { return adjustEntered_; }
+    // The memory channel the last channel selection (sub-command 0x00) chose.
+    [[nodiscard]] int AdjustChannel() const { return adjustChannel_; }
     // The last address a read sends: the reported last address rounded up to its 16 bytes.
     [[nodiscard]] int ReadEnd() const { return (config_.lastAddress & ~0xF) + 15; }
 
