@@ -14,6 +14,7 @@
 #include "support/ChildProgram.h"
 #include "support/ShippedTexts.h"
 
+#include "MainWindowCloneBed.h"
 #include "MainWindowTestBed.h"
 
 #include "app/cuiMainForm.h"
@@ -280,13 +281,6 @@ TEST_F(MainWindowTest, TheMakerWordRestartsOnAWrongLetterAndCancelAtTheCautionSt
     EXPECT_EQ(boxes.Boxes().back().text, MainText().GetMultiLineText("GI_Mess_Maker_Caution"));
 }
 
-RadioSimConfig radioConfig(bool silent)
-{
-    RadioSimConfig config;
-    config.faults.silent = silent;
-    return config;
-}
-
 TEST_F(MainWindowTest, TheRepeaterWindowOpensFromItsPageAndLoadAndSaveRoundTripItsFile)
 {
     model->ShowSheet("GI_Sheet_Rpt");
@@ -494,41 +488,6 @@ TEST_F(MainWindowTest, TheAccessoryDialogGoesWithTheMainWindow)
     model.reset();
 }
 
-class MainWindowCloneTest : public MainWindowTest {
-protected:
-    explicit MainWindowCloneTest(bool silent = false) : sim(radioConfig(silent), port)
-    {
-        env.portSelect = 1; // the network adaptor
-        port.Attach(sim);
-        indDocument radio;
-        EXPECT_EQ(radio.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
-        datCh channel(radio.Working());
-        channel.decode(datKindChannel, 0);
-        channel.Set(datField::ChRxFreq, 446'006'250);
-        channel.encode(datKindChannel, 0);
-        datSetChannelCount(radio.Working(), 0, 1);
-        cmcEeprom image;
-        AddressRangeList ranges;
-        indCloneInfo info;
-        EXPECT_TRUE(indPrepareWriteImage(radio, info, true, image, ranges));
-        radioImage.CopyFrom(image);
-        sim.SetMemory(image);
-        sim.Start();
-    }
-    void runUntilIdle()
-    {
-        for (int t = 0; t < 120000 && model->Clone().Manager().IsBusy(); t += 10) {
-            timers.Advance(10);
-            QCoreApplication::processEvents();
-        }
-        settle();
-    }
-
-    RadioSimMemoryPort port{link};
-    RadioSim sim;
-    cmcEeprom radioImage;
-};
-
 TEST_F(MainWindowCloneTest, ReadFromTheMenuTakesTheRadiosImageUntitledAndModified)
 {
     files.Queue(path("named.icf"));
@@ -601,7 +560,13 @@ TEST_F(MainWindowCloneTest, AWriteWithoutProgrammedChannelsIsRefused)
 
 class SilentRadioTest : public MainWindowCloneTest {
 protected:
-    SilentRadioTest() : MainWindowCloneTest(true) {}
+    SilentRadioTest() : MainWindowCloneTest(silentRadio()) {}
+    static RadioSimConfig silentRadio()
+    {
+        RadioSimConfig config;
+        config.faults.silent = true;
+        return config;
+    }
 };
 
 TEST_F(SilentRadioTest, AReadFromARadioThatDoesNotAnswerGivesOneMessageAndChangesNothing)
