@@ -32,7 +32,9 @@ std::string indRangesText(std::span<const AddressRange> ranges, std::size_t show
         const AddressRange& r = ranges[i];
         text += r.start == r.end ? Format("%04X", r.start) : Format("%04X-%04X", r.start, r.end);
     }
-    if (ranges.size() > shown)
-        text += " " + FormatTextArgs(more, {std::to_string(ranges.size() - shown)});
+    if (ranges.size() > shown) {
+        text += ' ';
+        text += FormatTextArgs(more, {std::to_string(ranges.size() - shown)});
+    }
     return text;
 }
