@@ -215,15 +215,17 @@ TEST_F(CliRadioTest, WriteVerifyExitCodesAndTheExchangeLog)
     const std::string head = texts.Main().GetEntry(cmcCloneMessageHeadKey, 19);
 
     Simulator good({"--tcp", "127.0.0.1:0", "--image", path("A.icf")});
+    // The messages go to standard error, which the tool runner discards: the shell hands
+    // them on, and the exit code after them.
     const ToolRun verified =
-        cli("radio write " + path("C.icf") + " --tcp " + good.Where() + " --yes --verify 2>&1");
-    EXPECT_EQ(verified.exitCode, 0) << verified.out;
+        cli("radio write " + path("C.icf") + " --tcp " + good.Where() + " --yes --verify 2>&1; echo exit=$?");
+    EXPECT_NE(verified.out.find("exit=0\n"), std::string::npos) << verified.out;
     EXPECT_EQ(verified.out.find(head), std::string::npos) << verified.out;
 
     Simulator corrupting({"--tcp", "127.0.0.1:0", "--image", path("A.icf"), "--fault", "corrupt-write"});
     const ToolRun failed =
-        cli("radio write " + path("C.icf") + " --tcp " + corrupting.Where() + " --yes --verify 2>&1");
-    EXPECT_EQ(failed.exitCode, 19);
+        cli("radio write " + path("C.icf") + " --tcp " + corrupting.Where() + " --yes --verify 2>&1; echo exit=$?");
+    EXPECT_NE(failed.out.find("exit=19\n"), std::string::npos) << failed.out;
     EXPECT_NE(failed.out.find(head), std::string::npos) << failed.out;
     EXPECT_NE(failed.out.find("02A0"), std::string::npos) << failed.out;
     EXPECT_EQ(cli("radio write " + path("C.icf") + " --tcp " + corrupting.Where() + " --yes").exitCode, 0)
