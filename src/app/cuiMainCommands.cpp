@@ -129,6 +129,8 @@ CellMenuState cuiMain::MenuState() const
     state.comSpeedHigh = env_.highSpeed;
     state.adjustView = adjustWindow_;
     state.modelVariant = env_.modelType;
+    state.verifyWrite = env_.VerifyWriteOn();
+    state.logExchanges = env_.logExchanges != 0;
     state.canPrintCurrent = !sheet_.isNull() && sheet_->CanPrint();
     if (menu_) {
         state.mainMenu = menu_->Identity();

@@ -10,6 +10,7 @@ constexpr const char* kMakerWordDefault = "mintaro";
 constexpr const char* kEditForms = "EditForm Position";
 constexpr const char* kPasswords = "Password";
 constexpr const char* kRecent = "Recent File List";
+constexpr const char* kCloneOptions = "Clone Option";
 
 // How a stored integer is accepted on load.
 std::int32_t asStored(std::int32_t v) { return v; }
@@ -106,6 +107,8 @@ void indEnviron::ResetSettings()
     language = 0;
     makerWord = kMakerWordDefault;
     adjustReadPassword.clear();
+    verifyWrite = -1;
+    logExchanges = 0;
     const cmcArea w = DefaultWindowPlacement(primaryWorkArea_);
     windowLeft = w.left;
     windowTop = w.top;
@@ -141,6 +144,12 @@ bool indEnviron::readAll()
     for (const Setting& s : kViewSettings)
         if (!read(s))
             return false;
+
+    // Added after the first release: a store without it keeps the default.
+    const auto verify = store_.ReadInteger(cmcSettingsRoot::CurrentUser, KeyPath(kCloneOptions), "VerifyWrite");
+    verifyWrite = verify ? std::clamp(*verify, -1, 1) : -1;
+    const auto log = store_.ReadInteger(cmcSettingsRoot::CurrentUser, KeyPath(kCloneOptions), "LogExchanges");
+    logExchanges = log && *log != 0 ? 1 : 0;
 
     const std::string maker =
         store_.ReadText(cmcSettingsRoot::CurrentUser, KeyPath(kPasswords), "MakerReserveMode").value_or("");
@@ -178,6 +187,9 @@ bool indEnviron::writeAll()
             if (!store_.WriteInteger(cmcSettingsRoot::CurrentUser, KeyPath(kEditForms),
                                      p.name + "_" + kFormSuffixes[k], p.*kFormFields[k]))
                 return false;
+    if (!store_.WriteInteger(cmcSettingsRoot::CurrentUser, KeyPath(kCloneOptions), "VerifyWrite", verifyWrite) ||
+        !store_.WriteInteger(cmcSettingsRoot::CurrentUser, KeyPath(kCloneOptions), "LogExchanges", logExchanges))
+        return false;
     const auto hexOrZeros = [](const std::string& word) { return word.empty() ? std::string("00") : HexEncodeText(word); };
     return store_.WriteText(cmcSettingsRoot::CurrentUser, KeyPath(kPasswords), "MakerReserveMode", hexOrZeros(makerWord)) &&
            store_.WriteText(cmcSettingsRoot::CurrentUser, KeyPath(kPasswords), "AdjustMode",

@@ -83,6 +83,12 @@ public:
     std::int32_t language = 0;
     std::string makerWord = "mintaro";
     std::string adjustReadPassword;
+    // The read-back after a write: -1 until the user sets it (then on for the serial link,
+    // off for the network link), else 0 or 1.
+    std::int32_t verifyWrite = -1;
+    [[nodiscard]] bool VerifyWriteOn() const { return verifyWrite < 0 ? portSelect != 1 : verifyWrite != 0; }
+    // Every clone command writes its frames to a log in the user's data folder.
+    std::int32_t logExchanges = 0;
 
 private:
     bool readAll();

@@ -251,6 +251,14 @@ bool indMain::RunModelCommand(int logic, int, const std::string&)
         adjust_->RestoreBackup();
         return true;
     }
+    if (logic == clIndex(clLogic::CL_Menu_Clone_Verify)) {
+        Env().verifyWrite = Env().VerifyWriteOn() ? 0 : 1;
+        return true;
+    }
+    if (logic == clIndex(clLogic::CL_Menu_Clone_Log)) {
+        Env().logExchanges = Env().logExchanges != 0 ? 0 : 1;
+        return true;
+    }
     if (logic == clIndex(clLogic::CL_Menu_Clone_Archive)) {
         QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(ArchiveFolder())));
         return true;

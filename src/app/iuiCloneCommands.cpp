@@ -3,11 +3,18 @@
 #include "app/cuiCloneProgress.h"
 #include "app/cuiLinkOptionDialogs.h"
 #include "app/indEnviron.h"
+#include "app/indReadArchive.h"
 #include "app/iuiAccessoryDialog.h"
+#include "base/cmcGTex.h"
+#include "base/cmcMessageBox.h"
+#include "base/cmcText.h"
+#include "base/cmcTextTables.h"
+#include "cells/indDocument.h"
+#include "platform/cmcFrameLogFile.h"
 #include "platform/cmcMainWindow.h"
 
 iuiCloneCommands::iuiCloneCommands(indEnviron& env, indDocument& document, cmcLinkFactory& links)
-    : env_(env), manager_(links, *this), sequences_(manager_, document, *this)
+    : env_(env), document_(document), manager_(links, *this), sequences_(manager_, document, *this)
 {
     if (!env_.clonePassword.empty())
         manager_.SetPassword(env_.clonePassword);
@@ -144,4 +151,46 @@ void iuiCloneCommands::ShowCloneInfo(const indCloneInfo& info)
 int iuiCloneCommands::CountDataErrors()
 {
     return countDataErrors ? countDataErrors() : 0;
+}
+
+bool iuiCloneCommands::HasArchivedImage(const std::string& serial)
+{
+    return indArchiveHolds(serial);
+}
+
+bool iuiCloneCommands::ArchiveImage(const std::string& serial, const cmcEeprom& image)
+{
+    const std::string path = indArchiveNewPath(serial);
+    if (document_.SaveReadImage(image, path) == cmcIcfResult::Ok)
+        return true;
+    cmcMessageBox(FormatTextArgs(MainText().GetMultiLineText("GI_AppMess_BackupFailed"), {path}),
+                  MainText().GetText("GI_Sys_AppTitle"), cmcMbButtons::Ok, cmcMbIcon::Error);
+    return false;
+}
+
+bool iuiCloneCommands::VerifyWrite()
+{
+    return env_.VerifyWriteOn();
+}
+
+cmcFrameLog* iuiCloneCommands::OpenExchangeLog()
+{
+    log_.reset();
+    logPath_.clear();
+    if (env_.logExchanges == 0)
+        return nullptr;
+    auto log = std::make_unique<cmcFrameLogFile>(cmcNewExchangeLogPath());
+    if (!log->IsOpen()) {
+        cmcMessageBox(FormatTextArgs(MainText().GetMultiLineText("GI_AppMess_LogFailed"), {log->Path()}),
+                      MainText().GetText("GI_Sys_AppTitle"), cmcMbButtons::Ok, cmcMbIcon::Exclamation);
+        return nullptr;
+    }
+    logPath_ = log->Path();
+    log_ = std::move(log);
+    return log_.get();
+}
+
+void iuiCloneCommands::CloseExchangeLog()
+{
+    log_.reset();
 }

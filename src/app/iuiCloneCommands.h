@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+class cmcFrameLogFile;
 class iuiAccessoryDialog;
 class indDocument;
 class indEnviron;
@@ -57,11 +58,21 @@ public:
     void ImageWritten() override;
     void ShowCloneInfo(const indCloneInfo& info) override;
     int CountDataErrors() override;
+    bool HasArchivedImage(const std::string& serial) override;
+    bool ArchiveImage(const std::string& serial, const cmcEeprom& image) override;
+    bool VerifyWrite() override;
+    cmcFrameLog* OpenExchangeLog() override;
+    void CloseExchangeLog() override;
+    // The log of the command running (or last run), empty when none was written.
+    [[nodiscard]] const std::string& ExchangeLogPath() const { return logPath_; }
 
 private:
     void takeSettings();
 
     indEnviron& env_;
+    indDocument& document_;
+    std::unique_ptr<cmcFrameLogFile> log_;
+    std::string logPath_;
     indCloneMan manager_;
     indCloneSequences sequences_;
     QPointer<cuiCloneProgress> progress_;

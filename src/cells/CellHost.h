@@ -30,6 +30,8 @@ struct CellMenuState {
     bool canPrintCurrent = false; // a sheet is shown and can print
     std::intptr_t mainMenu = 0;   // the main menu, for the fill request of the Edit menu
     bool editMenuEmpty = false;   // the main menu's Edit item has no sub-items
+    bool verifyWrite = false;     // a write is read back and compared
+    bool logExchanges = false;    // every clone command writes an exchange log
 };
 
 class CellHost {

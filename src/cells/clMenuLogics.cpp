@@ -148,6 +148,16 @@ void networkAddress(clRun& run)
         setFlag(run, cmcCellObj::Flag0, run.host.MenuState().networkLink);
 }
 
+// An option of the Clone menu switched by its item, checked while flag is on.
+template <bool CellMenuState::*flag>
+void cloneOption(clRun& run)
+{
+    if (chosen(run))
+        commandRefreshingMenus(run);
+    else
+        setFlag(run, cmcCellObj::Flag0, run.host.MenuState().*flag);
+}
+
 void modelConversion(clRun& run)
 {
     if (chosen(run))
@@ -278,6 +288,8 @@ constexpr std::array menuRows{
     clBinding{clLogic::CL_Menu_Clone_Info, command},
     clBinding{clLogic::CL_Menu_Clone_Info_Dummy, command},
     clBinding{clLogic::CL_Menu_Clone_Archive, command},
+    clBinding{clLogic::CL_Menu_Clone_Verify, cloneOption<&CellMenuState::verifyWrite>},
+    clBinding{clLogic::CL_Menu_Clone_Log, cloneOption<&CellMenuState::logExchanges>},
     clBinding{clLogic::CL_Menu_Clone_Check, noBehaviour},
     clBinding{clLogic::CL_Menu_Clone_Update, noBehaviour},
     clBinding{clLogic::CL_Menu_Clone_LanuSetting, command},

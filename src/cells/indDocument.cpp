@@ -139,8 +139,22 @@ std::string indDocument::Comment() const
 
 cmcIcfResult indDocument::SaveLastRead(const std::string& path) const
 {
+    return writeAsRead(lastRead_, path);
+}
+
+cmcIcfResult indDocument::SaveReadImage(const cmcEeprom& read, const std::string& path) const
+{
     cmcEeprom image;
-    image.CopyFrom(lastRead_);
+    image.CopyFrom(default_);
+    Static2Dynamic(image, false);
+    image.WriteBlock(0, read.Bytes(), cmcRadioMemoryEnd + 1);
+    return writeAsRead(image, path);
+}
+
+cmcIcfResult indDocument::writeAsRead(const cmcEeprom& read, const std::string& path)
+{
+    cmcEeprom image;
+    image.CopyFrom(read);
     cmcIcfFile file;
     file.SetImage(image);
     file.SetModelWords(indModelWord1, indModelWord2);

@@ -34,6 +34,9 @@ public:
     // This document := a scratch copy of source for reading beside it (a comparison): its
     // images, path, model words and settings; the edit history starts anew.
     void CopyFrom(const indDocument& source);
+    // The same for an image read from the radio that the document does not take (the backup
+    // before a write): its radio memory area on the default image, as a read would take it.
+    [[nodiscard]] cmcIcfResult SaveReadImage(const cmcEeprom& image, const std::string& path) const;
     // Takes an image read from the radio: the working and last-read images become the
     // default image with the radio memory area of image, prepared as after a load; the
     // document is untitled and modified. (Only a read that succeeded gets here.)
@@ -80,6 +83,8 @@ private:
     // The working and last-read images := the default image, packed, with the radio memory
     // area of image; then the preparation after a load.
     void loadRadioArea(const cmcEeprom& image);
+    // Writes an image as the radio gave it, without the preparation of a save.
+    [[nodiscard]] static cmcIcfResult writeAsRead(const cmcEeprom& read, const std::string& path);
 
     cmcEeprom working_;
     cmcEeprom lastRead_;

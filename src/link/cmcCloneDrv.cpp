@@ -6,6 +6,7 @@
 #include "base/cmcTask.h"
 #include "base/cmcText.h"
 #include "link/cmcCloneFrames.h"
+#include "link/cmcFrameLog.h"
 
 #include <utility>
 
@@ -309,6 +310,7 @@ void cmcCloneDrv::runStep()
         } else {
             serial_->Close();
             if (serial_->Open(portNumber_, baseSettings_)) {
+                lineSettings_ = baseSettings_;
                 flushInput();
                 next = PlayScript;
             } else {
@@ -501,6 +503,7 @@ bool cmcCloneDrv::reopenSerial(const std::string& settings)
     serial_->Close();
     if (!serial_->Open(portNumber_, settings))
         return false;
+    lineSettings_ = settings;
     flushInput();
     return true;
 }
@@ -528,9 +531,52 @@ void cmcCloneDrv::sendBytes(const cmcBuff& bytes)
 {
     if (bytes.Size() == 0)
         return;
+    logSent(bytes);
     const int n = activeLink().Write(bytes.Data(), bytes.Size());
     if (n > 0)
         totalBytes_ += n;
+}
+
+std::string cmcCloneDrv::lineSpeed() const
+{
+    if (onNetwork())
+        return "network";
+    return lineSettings_.substr(0, lineSettings_.find(','));
+}
+
+void cmcCloneDrv::logSent(const cmcBuff& bytes)
+{
+    if (!frameLog_)
+        return;
+    // A script segment may carry several frames one after the other.
+    const std::string line = lineSpeed();
+    int from = 0;
+    for (int i = 0; i < bytes.Size(); ++i) {
+        if (bytes.Data()[i] == cmcFrameEnd || i == bytes.Size() - 1) {
+            frameLog_->Frame(true, line, bytes.Data() + from, i + 1 - from);
+            from = i + 1;
+        }
+    }
+}
+
+void cmcCloneDrv::logReceived(const cmcBuff& assembled)
+{
+    if (!frameLog_)
+        return;
+    // Assembly keeps one 0xFE of the frame's start; on the wire it began FE FE.
+    cmcBuff wire;
+    wire.AppendByte(cmcFrameStart);
+    wire.Append(assembled.Data(), assembled.Size());
+    wire.AppendByte(cmcFrameEnd);
+    frameLog_->Frame(false, lineSpeed(), wire.Data(), wire.Size());
+}
+
+void cmcCloneDrv::logReceivedByte(int b)
+{
+    if (!frameLog_ || b < 0)
+        return;
+    const std::uint8_t byte = static_cast<std::uint8_t>(b);
+    frameLog_->Frame(false, lineSpeed(), &byte, 1);
 }
 
 void cmcCloneDrv::sendTemplate(const std::string& formatted, int preamble)
@@ -556,6 +602,7 @@ cmcCloneDrv::Assembly cmcCloneDrv::assembleLastFrame(cmcBuff& frame)
         if (frame_.Size() == 0)
             continue; // noise before a frame
         if (b == cmcFrameEnd) {
+            logReceived(frame_);
             frame.Assign(frame_);
             frame_.Clear();
             got = Assembly::Frame;
@@ -573,7 +620,9 @@ cmcCloneDrv::Assembly cmcCloneDrv::assembleLastFrame(cmcBuff& frame)
 int cmcCloneDrv::nextAnswerByte()
 {
     readLink();
-    return rx_.PopFront();
+    const int b = rx_.PopFront();
+    logReceivedByte(b);
+    return b;
 }
 
 void cmcCloneDrv::stepAwaitInfo(int& next, bool& active)

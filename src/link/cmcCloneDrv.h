@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 
+class cmcFrameLog;
 class cmcTask;
 
 class cmcCloneDrv {
@@ -124,6 +125,8 @@ public:
     // The main revision byte of the radio's clone information: not 0 selects the retry mode
     // of the write request.
     void SetMainRevision(std::uint8_t revision) { mainRevision_ = revision; }
+    // The exchange log every frame goes to (not owned); none: no log.
+    void SetFrameLog(cmcFrameLog* log) { frameLog_ = log; }
 
     // Starting; each refused (false) while busy. The range lists are copied.
     bool StartInfo(Callback callback);
@@ -188,6 +191,12 @@ private:
     [[nodiscard]] bool reopenSerial(const std::string& settings);
     void flushInput();
     int readLink();
+    // The exchange log's view of a sent buffer (split after each frame end) and of a frame
+    // assembled from what arrived (without its second FE and its FD).
+    void logSent(const cmcBuff& bytes);
+    void logReceived(const cmcBuff& assembled);
+    void logReceivedByte(int b);
+    [[nodiscard]] std::string lineSpeed() const;
 
     void stepAwaitInfo(int& next, bool& active);
     void stepReceiveData(int& next, bool& active);
@@ -251,4 +260,6 @@ private:
     bool passwordSent_ = false;
     std::unique_ptr<cmcTask> task_;
     std::unique_ptr<cmcTask> prompt_; // runs steps at once after a link's notice
+    cmcFrameLog* frameLog_ = nullptr;
+    std::string lineSettings_; // the serial line's settings since it was last opened
 };

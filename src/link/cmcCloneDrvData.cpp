@@ -46,6 +46,7 @@ void cmcCloneDrv::stepReceiveData(int& next, bool& active)
             }
             continue;
         }
+        logReceived(frame_);
         const cmcCloneCode code = checkDataFrame(frame_);
         frame_.Clear();
         active = true;

@@ -16,6 +16,7 @@ bool cmcCloneCodeHasMessage(int code)
     case cmcCloneCode::NewerData:
     case cmcCloneCode::WriteError:
     case cmcCloneCode::PasswordTimeout:
+    case cmcCloneCode::VerifyFailed:
         return true;
     default:
         return false;

@@ -8,7 +8,8 @@
 #include <cstdint>
 
 // Result codes of a clone operation. The driver sets 0, 2, 5 to 10, 17 and 18; the clone
-// manager and the model add 11 and 14 to 16 in their completion handlers. Every code but Ok
+// manager and the model add 11 and 14 to 16 in their completion handlers, the clone
+// sequences 19 after the read-back of a write. Every code but Ok
 // has a message: item [code] of GI_Mess_CloneErr_Head, followed by check lines.
 enum class cmcCloneCode : int {
     Ok = 0,
@@ -25,7 +26,9 @@ enum class cmcCloneCode : int {
     ImageCheck = 15,     // the image read fails the model's image check (read handler)
     NewerData = 16,      // the image read carries newer data that is refused (read handler)
     WriteError = 17,     // the serial link failed to write
-    PasswordTimeout = 18 // as Timeout, when the wake-up script carried the clone password
+    PasswordTimeout = 18, // as Timeout, when the wake-up script carried the clone password
+    VerifyFailed = 19     // write: the read-back after a write found bytes the radio holds
+                          // differently (set by the clone sequences, with the addresses)
 };
 
 // Operation kinds; 4 to 8 are the model driver's adjustment exchanges.

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class cmcEeprom;
+class cmcFrameLog;
 struct indCloneInfo;
 
 class indCloneHost {
@@ -40,4 +42,29 @@ public:
     // Errors the warning check counts in the working image; a write of data with errors is
     // refused.
     virtual int CountDataErrors() { return 0; }
+
+    // The read archive, by the radio's serial number as the information window shows it. A
+    // write to a radio with no archived image offers to read it into the archive first; the
+    // default answers that one is kept, so no such offer is made.
+    virtual bool HasArchivedImage(const std::string& serial)
+    {
+        (void)serial;
+        return true;
+    }
+    // Keeps an image read from the radio (its radio memory area) in the archive, never
+    // replacing a kept one; false when it could not be kept (after a message).
+    virtual bool ArchiveImage(const std::string& serial, const cmcEeprom& image)
+    {
+        (void)serial;
+        (void)image;
+        return true;
+    }
+    // After a successful write the radio's memory is read back and the written ranges are
+    // compared with the bytes sent.
+    virtual bool VerifyWrite() { return false; }
+
+    // The exchange log of one command (information, read or write, with every operation it
+    // runs), asked for when the command starts and closed when it ends; none: no log.
+    virtual cmcFrameLog* OpenExchangeLog() { return nullptr; }
+    virtual void CloseExchangeLog() {}
 };

@@ -56,6 +56,8 @@ std::vector<int> checkLines(int code)
         return {};
     case 18:
         return {9};
+    case 19:
+        return {}; // the clone sequences follow the head with the differing addresses
     default:
         return {0, link, 3, 4};
     }
@@ -99,6 +101,12 @@ void indCloneMan::SetModelWords(std::uint16_t word1, std::uint16_t word2)
 {
     plain_->SetModelWords(word1, word2);
     model_->SetModelWords(word1, word2);
+}
+
+void indCloneMan::SetFrameLog(cmcFrameLog* log)
+{
+    plain_->SetFrameLog(log);
+    model_->SetFrameLog(log);
 }
 
 void indCloneMan::SetImageSize(int size)
@@ -193,10 +201,11 @@ bool indCloneMan::StartInfoExchange(Continuation continuation)
     return true;
 }
 
-bool indCloneMan::StartReadRadio(const AddressRangeList& ranges, Continuation continuation)
+bool indCloneMan::StartReadRadio(const AddressRangeList& ranges, Continuation continuation, bool checked)
 {
     if (IsBusy())
         return false;
+    readChecked_ = checked;
     ConfigureLink(settings_.highSpeed, armed_, false);
     if (!plain_->StartRead(ranges, [this](dst_CDrv_Result& r) { completed(r); })) {
         plain_->SetPasswordSent(false);
@@ -272,7 +281,7 @@ void indCloneMan::completed(dst_CDrv_Result& result)
                 infoHandler_(result);
             else
                 result.code = cmcCloneCode::Model;
-        } else if (result.kind == cmcCloneKind::Read) {
+        } else if (result.kind == cmcCloneKind::Read && readChecked_) {
             if (readHandler_)
                 readHandler_(result);
             else
@@ -303,7 +312,7 @@ void indCloneMan::completed(dst_CDrv_Result& result)
 
 std::string indCloneMan::CloneErrorText(int code) const
 {
-    if (code <= 0 || code > static_cast<int>(cmcCloneCode::PasswordTimeout))
+    if (code <= 0 || code > static_cast<int>(cmcCloneCode::VerifyFailed))
         return {};
     cmcGTex& texts = MainText();
     std::string text = texts.GetEntry(cmcCloneMessageHeadKey, code);

@@ -52,6 +52,8 @@ public:
     // Size of the image a read fills (the plain driver's).
     void SetImageSize(int size);
     void SetLinkSettings(const indLinkSettings& settings) { settings_ = settings; }
+    // The exchange log of both drivers (not owned); none: no log.
+    void SetFrameLog(cmcFrameLog* log);
     [[nodiscard]] const indLinkSettings& LinkSettings() const { return settings_; }
 
     // The clone password stays stored for the rest of the run; armed, the next read or
@@ -79,7 +81,9 @@ public:
     // Information exchange: low speed, no password, reading direction; no progress.
     bool StartInfoExchange(Continuation continuation);
     // Reads the ranges at the link speed of the settings, with the password when armed.
-    bool StartReadRadio(const AddressRangeList& ranges, Continuation continuation);
+    // Unchecked (the read-back after a write), the read handler does not run: the caller
+    // compares the image itself.
+    bool StartReadRadio(const AddressRangeList& ranges, Continuation continuation, bool checked = true);
     // Writes the ranges of image, with the password when armed (not from the accessory dialog).
     bool StartWriteRadio(const cmcEeprom& image, const AddressRangeList& ranges, Continuation continuation);
     // Writes the accessory's network settings (the progress counts the items sent).
@@ -133,4 +137,5 @@ private:
     bool adjustMode_ = false;
     bool progressShown_ = false;
     bool line19200_ = false;
+    bool readChecked_ = true;
 };

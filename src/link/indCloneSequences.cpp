@@ -2,7 +2,9 @@
 
 #include "base/cmcGTex.h"
 #include "base/cmcMessageBox.h"
+#include "base/cmcText.h"
 #include "base/cmcTextTables.h"
+#include "cells/clPopupMenu.h"
 #include "cells/datMemoryMap.h"
 #include "cells/indCloneInfo.h"
 #include "cells/indDocument.h"
@@ -10,10 +12,12 @@
 #include "link/indCloneHost.h"
 #include "link/indCloneMan.h"
 #include "link/indWriteImage.h"
+#include "link/indWriteVerify.h"
 
 namespace {
 constexpr int clonePasswordPlace = 0x10BD1; // the image's own clone password (not 0: set)
 constexpr int channelSlots = 32;
+constexpr std::size_t shownDifferences = 8; // differing ranges a read-back message names
 
 std::string title()
 {
@@ -94,8 +98,18 @@ bool indCloneSequences::begin(Done done)
     done_ = std::move(done);
     confirmed_ = false;
     passwordAsked_ = false;
+    backupOffered_ = false;
+    backupRead_ = false;
+    written_.reset();
     setModelWords();
+    man_.SetFrameLog(host_.OpenExchangeLog());
     return true;
+}
+
+void indCloneSequences::closeLog()
+{
+    man_.SetFrameLog(nullptr);
+    host_.CloseExchangeLog();
 }
 
 bool indCloneSequences::exchangeInfo(Pass pass)
@@ -133,6 +147,7 @@ bool indCloneSequences::ReadRadio(Done done)
         return false;
     if (!exchangeInfo(&indCloneSequences::readPass)) {
         done_ = nullptr;
+        closeLog();
         return false;
     }
     return true;
@@ -146,17 +161,32 @@ void indCloneSequences::readPass(dst_CDrv_Result& result)
     }
     if (passwordStep(Info().PasswordNeededForRead(), &indCloneSequences::readPass))
         return;
+    man_.SetImageSize(document_.Working().GetSize());
+    if (!man_.StartReadRadio(radioRanges(), [this](dst_CDrv_Result& r) { readDone(r); }))
+        finish(static_cast<int>(cmcCloneCode::LinkOpen));
+}
+
+AddressRangeList indCloneSequences::radioRanges() const
+{
     // The radio's memory up to its last address, in whole 16-byte records.
     AddressRangeList ranges = indAddressRanges(1);
     if (!ranges.IsEmpty())
         ranges.Ranges().front().end = (Info().LastAddress() & ~0xF) + 15;
-    man_.SetImageSize(document_.Working().GetSize());
-    if (!man_.StartReadRadio(ranges, [this](dst_CDrv_Result& r) { readDone(r); }))
-        finish(static_cast<int>(cmcCloneCode::LinkOpen));
+    return ranges;
+}
+
+std::string indCloneSequences::serialText() const
+{
+    // As the information window shows it; a radio that gave none is kept under "unknown".
+    return clSerialNumberText(Info().SerialNumber()).value_or("unknown");
 }
 
 void indCloneSequences::readDone(dst_CDrv_Result& result)
 {
+    if (backupRead_) {
+        backupDone(result);
+        return;
+    }
     if (result.code == cmcCloneCode::Ok) {
         document_.TakeReadImage(result.image);
         host_.ImageRead();
@@ -182,6 +212,7 @@ bool indCloneSequences::WriteRadio(Done done)
         return false;
     if (!exchangeInfo(&indCloneSequences::writePass)) {
         done_ = nullptr;
+        closeLog();
         return false;
     }
     return true;
@@ -202,6 +233,8 @@ void indCloneSequences::writePass(dst_CDrv_Result& result)
         return;
     }
     const bool accessory = man_.AccessoryDialogOpen();
+    if (!accessory && !backupOffered_ && offerBackup(result))
+        return;
     if (!confirmed_ && !accessory) {
         if ((makerMode_ && !confirmed("GI_Mess_Maker_Caution")) ||
             (document_.Working().GetByte(clonePasswordPlace) != 0 &&
@@ -230,19 +263,111 @@ void indCloneSequences::writePass(dst_CDrv_Result& result)
         return;
     }
     man_.SetImageSize(copy.GetSize());
+    if (host_.VerifyWrite()) {
+        written_ = std::make_unique<cmcEeprom>();
+        written_->CopyFrom(copy);
+        writtenRanges_ = ranges;
+    }
     if (!man_.StartWriteRadio(copy, ranges, [this](dst_CDrv_Result& r) { writeDone(r); }))
+        finish(static_cast<int>(cmcCloneCode::LinkOpen));
+}
+
+bool indCloneSequences::offerBackup(dst_CDrv_Result& result)
+{
+    backupOffered_ = true;
+    const std::string serial = serialText();
+    if (host_.HasArchivedImage(serial))
+        return false;
+    const std::string question = FormatTextArgs(MainText().GetMultiLineText("GI_Mess_Confirm_BackupRead"), {serial});
+    switch (cmcMessageBox(question, title(), cmcMbButtons::YesNoCancel, cmcMbIcon::Exclamation)) {
+    case cmcMbResult::Yes:
+        backupRead_ = true;
+        readPass(result);
+        return true;
+    case cmcMbResult::No:
+        return false;
+    default:
+        finish(0, true);
+        return true;
+    }
+}
+
+void indCloneSequences::backupDone(dst_CDrv_Result& result)
+{
+    backupRead_ = false;
+    if (result.code != cmcCloneCode::Ok) {
+        finish(static_cast<int>(result.code));
+        return;
+    }
+    if (!host_.ArchiveImage(serialText(), result.image)) {
+        finish(0, true);
+        return;
+    }
+    // The read sent the password it was given; the write must send it again.
+    if (passwordAsked_)
+        man_.ArmPassword();
+    if (!exchangeInfo(&indCloneSequences::writePass))
         finish(static_cast<int>(cmcCloneCode::LinkOpen));
 }
 
 void indCloneSequences::writeDone(dst_CDrv_Result& result)
 {
     if (result.code == cmcCloneCode::Ok) {
-        if (!man_.AccessoryDialogOpen())
+        const bool accessory = man_.AccessoryDialogOpen();
+        if (!accessory)
             host_.ImageWritten();
-        cmcMessageBox(MainText().GetMultiLineText("GI_Mess_CloneWrite_Succeeded"), title(), cmcMbButtons::Ok,
-                      cmcMbIcon::Information);
+        if (written_ && !accessory) {
+            if (!exchangeInfo(&indCloneSequences::verifyPass))
+                finish(static_cast<int>(cmcCloneCode::LinkOpen));
+            return;
+        }
+        showWriteSucceeded();
     }
     finish(static_cast<int>(result.code));
+}
+
+void indCloneSequences::showWriteSucceeded()
+{
+    cmcMessageBox(MainText().GetMultiLineText("GI_Mess_CloneWrite_Succeeded"), title(), cmcMbButtons::Ok,
+                  cmcMbIcon::Information);
+}
+
+// The read-back: the radio sends its whole memory (a read cannot ask for less); only the
+// ranges written are compared.
+void indCloneSequences::verifyPass(dst_CDrv_Result& result)
+{
+    if (result.code != cmcCloneCode::Ok || man_.IsBusy()) {
+        finish(static_cast<int>(result.code));
+        return;
+    }
+    // The password the write sent is stored; a radio that wants it for reading gets it again.
+    if (Info().PasswordNeededForRead() && !man_.Password().empty())
+        man_.ArmPassword();
+    man_.SetImageSize(written_->GetSize());
+    if (!man_.StartReadRadio(radioRanges(), [this](dst_CDrv_Result& r) { verifyDone(r); }, false))
+        finish(static_cast<int>(cmcCloneCode::LinkOpen));
+}
+
+void indCloneSequences::verifyDone(dst_CDrv_Result& result)
+{
+    if (result.code != cmcCloneCode::Ok) {
+        finish(static_cast<int>(result.code));
+        return;
+    }
+    const std::vector<AddressRange> differing = indDifferingRanges(*written_, result.image, writtenRanges_);
+    if (differing.empty()) {
+        showWriteSucceeded();
+        finish(0);
+        return;
+    }
+    cmcGTex& texts = MainText();
+    const std::string addresses =
+        indRangesText(differing, shownDifferences, texts.GetText("GI_Mess_CloneVerify_More"));
+    const int code = static_cast<int>(cmcCloneCode::VerifyFailed);
+    cmcMessageBox(man_.CloneErrorText(code) + "\n\n" +
+                      FormatTextArgs(texts.GetMultiLineText("GI_Mess_CloneVerify_Differs"), {addresses}),
+                  title(), cmcMbButtons::Ok, cmcMbIcon::Error);
+    finish(code);
 }
 
 // ---- clone information
@@ -253,6 +378,7 @@ bool indCloneSequences::ShowCloneInfo(Done done)
         return false;
     if (!exchangeInfo(&indCloneSequences::infoDone)) {
         done_ = nullptr;
+        closeLog();
         return false;
     }
     return true;
@@ -274,6 +400,9 @@ void indCloneSequences::ShowSampleCloneInfo()
 void indCloneSequences::finish(int code, bool cancelled)
 {
     confirmed_ = false;
+    backupRead_ = false;
+    written_.reset();
+    closeLog();
     Done done = std::move(done_);
     done_ = nullptr;
     if (done)

@@ -7,11 +7,18 @@
 // then the read or write. The working image, its file name and its modified state change
 // only when a read succeeded; a failure or a cancelled prompt leaves everything as it was.
 //
+// Two safeguards of a write, both through the host: a radio whose serial number has no
+// image in the read archive is offered a backup read first (the radio's memory read as the
+// read command would, into the archive only); and with the read-back on, the radio's
+// memory is read again after the write and the written ranges compared with the bytes
+// sent (a difference fails the write with VerifyFailed and names the addresses).
+//
 // The program and the command-line tool share this; they differ only in their
 // indCloneHost (windows or standard error) and in who answers the message boxes.
 #include "link/cmcCloneDrv.h"
 
 #include <functional>
+#include <memory>
 
 class indCloneHost;
 class indCloneMan;
@@ -58,6 +65,7 @@ public:
 private:
     using Pass = void (indCloneSequences::*)(dst_CDrv_Result&);
     bool begin(Done done);
+    void closeLog();
     bool exchangeInfo(Pass pass);
     void setModelWords();
     // The clone password step: true when it took over (asked and restarted the exchange,
@@ -66,7 +74,17 @@ private:
     void readPass(dst_CDrv_Result& result);
     void readDone(dst_CDrv_Result& result);
     void writePass(dst_CDrv_Result& result);
+    // The backup offer at the first answer of a write: true when it took over (the backup
+    // read runs, or the command was cancelled).
+    bool offerBackup(dst_CDrv_Result& result);
+    void backupDone(dst_CDrv_Result& result);
     void writeDone(dst_CDrv_Result& result);
+    void verifyPass(dst_CDrv_Result& result);
+    void verifyDone(dst_CDrv_Result& result);
+    void showWriteSucceeded();
+    // The radio's whole memory up to the last address its clone information reports.
+    [[nodiscard]] AddressRangeList radioRanges() const;
+    [[nodiscard]] std::string serialText() const;
     void infoDone(dst_CDrv_Result& result);
     void finish(int code, bool cancelled = false);
 
@@ -77,5 +95,10 @@ private:
     bool makerMode_ = false;
     bool confirmed_ = false;     // the write's confirmations were answered
     bool passwordAsked_ = false; // the password step of this command is done
+    bool backupOffered_ = false; // the backup offer of this write was made or not due
+    bool backupRead_ = false;    // the read running is the backup before a write
+    // What the running write sends, kept for the read-back; none when it is off.
+    std::unique_ptr<cmcEeprom> written_;
+    AddressRangeList writtenRanges_;
     cmcCloneDrv::AccessorySettings accessory_{};
 };

@@ -82,7 +82,8 @@ TEST(RadioSimConfigTest, FaultNamesAndCounts)
 {
     RadioSimFaults f;
     for (const char* name :
-         {"silent", "refuse", "bad-checksum", "bad-count", "stall@7", "drop@0", "write-fail", "busy@3"})
+         {"silent", "refuse", "bad-checksum", "bad-count", "stall@7", "drop@0", "write-fail", "busy@3",
+          "corrupt-write@4"})
         ASSERT_TRUE(ParseRadioSimFault(name, f)) << name;
     EXPECT_TRUE(f.silent);
     EXPECT_TRUE(f.refuse);
@@ -92,6 +93,11 @@ TEST(RadioSimConfigTest, FaultNamesAndCounts)
     EXPECT_EQ(f.dropAfter, 0);
     EXPECT_TRUE(f.writeFail);
     EXPECT_EQ(f.busyWrites, 3);
+    EXPECT_EQ(f.corruptRecord, 4);
+    RadioSimFaults plain;
+    ASSERT_TRUE(ParseRadioSimFault("corrupt-write", plain));
+    EXPECT_EQ(plain.corruptRecord, 1);
+    EXPECT_FALSE(ParseRadioSimFault("corrupt-write@0", plain));
 }
 
 TEST(RadioSimConfigTest, InformationRecord)

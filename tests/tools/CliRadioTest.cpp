@@ -13,12 +13,14 @@
 #include "cells/indDocument.h"
 #include "image/cmcIcfFile.h"
 #include "image/cmcImageGeometry.h"
+#include "link/dst_CDrv_Result.h"
 #include "link/indWriteImage.h"
 #include "radiosim/RadioSimConfig.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <poll.h>
@@ -158,4 +160,86 @@ TEST_F(CliRadioTest, InformationOverAPseudoTerminalAndFailureCodes)
     EXPECT_EQ(cli("radio read --tcp 127.0.0.1:1 -o " + path("L.icf")).exitCode, 5);
     EXPECT_EQ(cli("radio read --tcp 127.0.0.1:1").exitCode, 64);
     EXPECT_EQ(cli("radio erase --tcp 127.0.0.1:1").exitCode, 64);
+}
+
+namespace {
+// The frames of a log file in order, each as its direction ("sent" from the program,
+// "received" from the radio) and its bytes without the 0xFE bytes before the frame's
+// command part (the preamble, which the simulator's log counts apart, and FE FE).
+std::vector<std::string> logFrames(const std::string& path, bool simulatorLog)
+{
+    std::vector<std::string> frames;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return frames;
+    std::array<char, 4096> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), file)) {
+        std::vector<std::string> words;
+        std::string word;
+        for (const char* c = line.data(); *c; ++c) {
+            if (*c == ' ' || *c == '\n') {
+                if (!word.empty())
+                    words.push_back(word);
+                word.clear();
+            } else {
+                word += *c;
+            }
+        }
+        if (words.size() < 4)
+            continue;
+        const std::string& direction = words[1];
+        std::string frame = direction == "pc>radio" || direction == "sent" ? "sent" : "received";
+        if (simulatorLog != (direction == "pc>radio" || direction == "radio>pc"))
+            continue;
+        bool leading = true;
+        for (std::size_t i = 3; i < words.size(); ++i) {
+            const std::string& w = words[i];
+            if (w.size() != 2 || !std::isxdigit(static_cast<unsigned char>(w[0])))
+                continue; // the simulator's "[12 x FE]"
+            if (leading && w == "FE" && i + 1 < words.size())
+                continue;
+            leading = false;
+            frame += " " + w;
+        }
+        frames.push_back(frame);
+    }
+    std::fclose(file);
+    return frames;
+}
+} // namespace
+
+TEST_F(CliRadioTest, WriteVerifyExitCodesAndTheExchangeLog)
+{
+    makeFile("A.icf", {150'000'000});
+    makeFile("C.icf", {160'000'000, 160'012'500});
+    const std::string head = texts.Main().GetEntry(cmcCloneMessageHeadKey, 19);
+
+    Simulator good({"--tcp", "127.0.0.1:0", "--image", path("A.icf")});
+    // The messages go to standard error, which the tool runner discards: the shell hands
+    // them on, and the exit code after them.
+    const ToolRun verified =
+        cli("radio write " + path("C.icf") + " --tcp " + good.Where() + " --yes --verify 2>&1; echo exit=$?");
+    EXPECT_NE(verified.out.find("exit=0\n"), std::string::npos) << verified.out;
+    EXPECT_EQ(verified.out.find(head), std::string::npos) << verified.out;
+
+    Simulator corrupting({"--tcp", "127.0.0.1:0", "--image", path("A.icf"), "--fault", "corrupt-write"});
+    const ToolRun failed =
+        cli("radio write " + path("C.icf") + " --tcp " + corrupting.Where() + " --yes --verify 2>&1; echo exit=$?");
+    EXPECT_NE(failed.out.find("exit=19\n"), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find(head), std::string::npos) << failed.out;
+    EXPECT_NE(failed.out.find("02A0"), std::string::npos) << failed.out;
+    EXPECT_EQ(cli("radio write " + path("C.icf") + " --tcp " + corrupting.Where() + " --yes").exitCode, 0)
+        << "without --verify the radio's acknowledgement is all there is";
+    EXPECT_EQ(cli("radio read --tcp " + corrupting.Where() + " --verify -o " + path("R.icf")).exitCode, 64)
+        << "--verify belongs to write";
+
+    // Every frame the radio logged, both ways and in order, is in the program's log.
+    Simulator logging({"--tcp", "127.0.0.1:0", "--image", path("A.icf"), "--log", path("radio.log")});
+    ASSERT_EQ(cli("radio read --tcp " + logging.Where() + " -o " + path("B.icf") + " --log " + path("pc.log")).exitCode,
+              0);
+    const std::vector<std::string> radio = logFrames(path("radio.log"), true);
+    const std::vector<std::string> program = logFrames(path("pc.log"), false);
+    ASSERT_GT(radio.size(), 4000u) << "the information exchange and every data record";
+    EXPECT_EQ(program, radio);
+    EXPECT_EQ(cli("radio info --tcp " + logging.Where() + " --log " + path("no/such/folder.log")).exitCode, 64);
 }

@@ -1,7 +1,9 @@
 // torvane-cli radio: the program's clone sequences without windows.
 //   radio info  (--tcp HOST:PORT | --serial DEVICE) [--password TEXT] [--low-speed]
 //   radio read  ... -o FILE    reads the radio and saves the result as the program would
-//   radio write FILE ... [--yes] opens FILE with the program's checks and writes it
+//   radio write FILE ... [--yes] [--verify] opens FILE with the program's checks and writes
+//                               it; --verify reads the radio back and compares what was written
+//   radio info|read|write ... --log FILE   writes every frame of the exchange to FILE
 //   radio adjust ...            the adjustment exchanges (CliRadioAdjust.cpp)
 // The same clone manager, driver and preparation as the program run on the real links
 // under a Qt event loop. Messages go to standard error; a confirmation is answered OK only
@@ -15,6 +17,7 @@
 #include "cli/CliRadioLink.h"
 #include "link/indCloneMan.h"
 #include "link/indCloneSequences.h"
+#include "platform/cmcFrameLogFile.h"
 #include "platform/cmcQtTimers.h"
 
 #include <QCoreApplication>
@@ -35,6 +38,8 @@ struct RadioOptions {
     std::string serial;
     bool lowSpeed = false;
     bool yes = false;
+    bool verify = false;
+    std::string log; // the exchange log; empty: none
 };
 
 std::optional<RadioOptions> parse(const std::vector<std::string>& arguments)
@@ -48,7 +53,7 @@ std::optional<RadioOptions> parse(const std::vector<std::string>& arguments)
     for (std::size_t i = 1; i < arguments.size(); ++i) {
         const std::string& a = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        if ((a == "--tcp" || a == "--serial" || a == "--password" || a == "-o") && !hasValue) {
+        if ((a == "--tcp" || a == "--serial" || a == "--password" || a == "-o" || a == "--log") && !hasValue) {
             CliComplain("radio: " + a + " needs a value.");
             return std::nullopt;
         }
@@ -64,6 +69,10 @@ std::optional<RadioOptions> parse(const std::vector<std::string>& arguments)
             o.lowSpeed = true;
         else if (a == "--yes")
             o.yes = true;
+        else if (a == "--verify" && o.command == "write")
+            o.verify = true;
+        else if (a == "--log")
+            o.log = arguments[++i];
         else if (o.command == "write" && o.file.empty() && !a.empty() && a.front() != '-')
             o.file = a;
         else {
@@ -106,8 +115,18 @@ int radio(CliSession& session, const std::vector<std::string>& arguments)
             return static_cast<int>(opened);
 
     cmcQtTimers timers;
+    std::unique_ptr<cmcFrameLogFile> log;
+    if (!options->log.empty()) {
+        log = std::make_unique<cmcFrameLogFile>(options->log);
+        if (!log->IsOpen()) {
+            CliComplain("radio: the exchange log '" + options->log + "' cannot be written.");
+            return cliUsage;
+        }
+    }
     CliResponder responder(options->yes);
     CliRadioHost host(session, options->password);
+    host.SetVerify(options->verify);
+    host.SetExchangeLog(log.get());
     indCloneMan manager(*line->links, host);
     manager.SetLinkSettings(line->settings);
     indCloneSequences sequences(manager, document, host);
@@ -145,7 +164,7 @@ int radio(CliSession& session, const std::vector<std::string>& arguments)
 constexpr std::array kCommands{
     CliCommand{"radio",
                "info|read|write (--tcp HOST:PORT | --serial DEVICE) [--password TEXT] [--low-speed] [--yes]"
-               " (read: -o FILE; write: FILE);"
+               " [--log FILE] (read: -o FILE; write: FILE [--verify]);"
                " adjust read|sweep ITEM|search ROW COLUMN|store ITEM VALUE|restore FILE (--tcp HOST:PORT |"
                " --serial DEVICE)",
                1, -1, radio},

@@ -134,8 +134,15 @@ public:
         CliCellHost cells(session_.Document());
         return indCountDataErrors(cells);
     }
+    // --verify and --log FILE of the command line.
+    void SetVerify(bool on) { verify_ = on; }
+    void SetExchangeLog(cmcFrameLog* log) { log_ = log; }
+    bool VerifyWrite() override { return verify_; }
+    cmcFrameLog* OpenExchangeLog() override { return log_; }
 
 private:
+    bool verify_ = false;
+    cmcFrameLog* log_ = nullptr;
     CliSession& session_;
     std::optional<std::string> password_;
     bool terminal_;

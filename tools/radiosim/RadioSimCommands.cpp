@@ -185,6 +185,9 @@ void RadioSim::handleData(const std::vector<std::uint8_t>& frame)
         std::copy(record.data.begin(), record.data.end(), staged_.begin() + record.address);
     }
     ++writeFrames_;
+    // The fault keeps one wrong byte while the record is taken (and acknowledged) as sound.
+    if (sound && count > 0 && writeFrames_ == config_.faults.corruptRecord)
+        staged_[static_cast<std::size_t>(record.address)] ^= 0xFF;
     if (stopAfterFrames(writeFrames_))
         return;
     if (sound && count > 0 && end % blockSize == 0)

@@ -82,7 +82,8 @@ bool ParseRadioSimFault(const std::string& text, RadioSimFaults& faults)
             return false;
     }
     const int count = static_cast<int>(n.value_or(0));
-    const bool takesCount = name == "bad-checksum" || name == "stall" || name == "drop" || name == "busy";
+    const bool takesCount = name == "bad-checksum" || name == "stall" || name == "drop" || name == "busy" ||
+                           name == "corrupt-write";
     if (n && !takesCount)
         return false;
     if (name == "silent")
@@ -101,9 +102,12 @@ bool ParseRadioSimFault(const std::string& text, RadioSimFaults& faults)
         faults.writeFail = true;
     else if (name == "busy")
         faults.busyWrites = n ? count : 1;
+    else if (name == "corrupt-write")
+        faults.corruptRecord = n ? count : 1;
     else
         return false;
-    return !(name == "bad-checksum" && faults.badChecksumRecord < 1);
+    return !(name == "bad-checksum" && faults.badChecksumRecord < 1) &&
+           !(name == "corrupt-write" && faults.corruptRecord < 1);
 }
 
 const char* RadioSimUsage()
@@ -113,7 +117,8 @@ const char* RadioSimUsage()
            "         [--last-address HEX] [--baud N] [--pace] [--echo] [--log FILE]\n"
            "         [--fault NAME[@N]]... [--adjust-peak N] [--adjust-plateau N]\n"
            "         [--adjust-gain PERCENT] [--adjust-offset N]\n"
-           "faults: silent, refuse, bad-checksum@N, bad-count, stall@N, drop@N, write-fail, busy@N\n";
+           "faults: silent, refuse, bad-checksum@N, bad-count, stall@N, drop@N, write-fail, busy@N,\n"
+           "        corrupt-write@N\n";
 }
 
 RadioSimOptions ParseRadioSimOptions(const std::vector<std::string>& arguments)

@@ -19,6 +19,8 @@ struct RadioSimFaults {
     int dropAfter = -1;        // hangs up after N data frames of a read or write
     bool writeFail = false;    // ends every write with a failure status, memory unchanged
     int busyWrites = 0;        // ignores the first N write requests (not yet ready)
+    int corruptRecord = 0;     // stores the first byte of data record N (from 1) of every write
+                               // wrong (bits inverted); the write is acknowledged as usual
 };
 
 // How the radio's adjustment measurements respond, so that a test can predict what a sweep
