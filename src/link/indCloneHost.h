@@ -7,6 +7,7 @@
 // and confirmations go through cmcMessageBox, not through here.
 #include <optional>
 #include <string>
+#include <vector>
 
 class cmcEeprom;
 class cmcFrameLog;
@@ -62,6 +63,15 @@ public:
     // After a successful write the radio's memory is read back and the written ranges are
     // compared with the bytes sent.
     virtual bool VerifyWrite() { return false; }
+    // The captions of the pages whose cells show differently on the two images in the radio's
+    // form (as written and as read back), for the message of a failed read-back; none when
+    // the host cannot lay out pages.
+    virtual std::vector<std::string> PagesShowingDifferences(const cmcEeprom& written, const cmcEeprom& readBack)
+    {
+        (void)written;
+        (void)readBack;
+        return {};
+    }
 
     // The exchange log of one command (information, read or write, with every operation it
     // runs), asked for when the command starts and closed when it ends; none: no log.

@@ -364,9 +364,17 @@ void indCloneSequences::verifyDone(dst_CDrv_Result& result)
     const std::string addresses =
         indRangesText(differing, shownDifferences, texts.GetText("GI_Mess_CloneVerify_More"));
     const int code = static_cast<int>(cmcCloneCode::VerifyFailed);
-    cmcMessageBox(man_.CloneErrorText(code) + "\n\n" +
-                      FormatTextArgs(texts.GetMultiLineText("GI_Mess_CloneVerify_Differs"), {addresses}),
-                  title(), cmcMbButtons::Ok, cmcMbIcon::Error);
+    std::string text = man_.CloneErrorText(code) + "\n\n" +
+                       FormatTextArgs(texts.GetMultiLineText("GI_Mess_CloneVerify_Differs"), {addresses});
+    // Bytes no page shows (checksums, the program's stamps) leave the list of pages empty.
+    if (const std::vector<std::string> pages = host_.PagesShowingDifferences(*written_, result.image);
+        !pages.empty()) {
+        std::string list;
+        for (const std::string& page : pages)
+            list += (list.empty() ? "" : ", ") + page;
+        text += "\n\n" + FormatTextArgs(texts.GetMultiLineText("GI_Mess_CloneVerify_Pages"), {list});
+    }
+    cmcMessageBox(text, title(), cmcMbButtons::Ok, cmcMbIcon::Error);
     finish(code);
 }
 
