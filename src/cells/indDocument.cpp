@@ -90,6 +90,22 @@ cmcIcfResult indDocument::Open(const std::string& path)
     return cmcIcfResult::Ok;
 }
 
+void indDocument::CopyFrom(const indDocument& source)
+{
+    working_.CopyFrom(source.working_);
+    lastRead_.CopyFrom(source.lastRead_);
+    default_.CopyFrom(source.default_);
+    savedState_.CopyFrom(source.savedState_);
+    history_.Reset(working_);
+    path_ = source.path_;
+    words_ = source.words_;
+    lcdFontSize_ = source.lcdFontSize_;
+    fileWord1_ = source.fileWord1_;
+    fileWord2_ = source.fileWord2_;
+    fileMapRev_ = source.fileMapRev_;
+    markedModified_ = source.markedModified_;
+}
+
 void indDocument::TakeReadImage(const cmcEeprom& image)
 {
     loadRadioArea(image);
