@@ -36,6 +36,10 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
         PrintCurrent();
     else if (is(logic, clLogic::CL_Menu_File_Print_All))
         PrintAll();
+    else if (is(logic, clLogic::CL_Menu_File_Compare))
+        (void)CompareWithFile();
+    else if (is(logic, clLogic::CL_Menu_File_Compare_Clear))
+        ClearComparison();
     else if (is(logic, clLogic::CL_Menu_File_Recent)) {
         if (arg >= 0 && arg < env_.recent.Count())
             (void)OpenPath(env_.recent.Entry(arg));
@@ -125,6 +129,7 @@ CellMenuState cuiMain::MenuState() const
     state.adjustView = adjustWindow_;
     state.modelVariant = env_.modelType;
     state.canPrintCurrent = !sheet_.isNull() && sheet_->CanPrint();
+    state.comparing = Comparing();
     if (menu_) {
         state.mainMenu = menu_->Identity();
         state.editMenuEmpty = menu_->IsEmptyAt(clIndex(clLogic::CL_Menu_Edit_Top));

@@ -29,6 +29,7 @@ struct CellMenuState {
     bool canPrintCurrent = false; // a sheet is shown and can print
     std::intptr_t mainMenu = 0;   // the main menu, for the fill request of the Edit menu
     bool editMenuEmpty = false;   // the main menu's Edit item has no sub-items
+    bool comparing = false;       // a comparison with a file marks the sheets
 };
 
 class CellHost {
