@@ -302,12 +302,15 @@ void cuiSheet::paintCell(QPainter& painter, int col, int row, const QRect& rect,
         drawDiffersMark(painter, rect);
 }
 
-// A triangle in the top-left corner: it leaves the text and the warning and error marks
-// (bottom, left or right of the text) visible.
+// A thin frame with a triangle in the top-left corner: it leaves the text and the warning
+// and error marks (bottom, left or right of the text) visible.
 void cuiSheet::drawDiffersMark(QPainter& painter, const QRect& rect)
 {
-    const int side = std::clamp(std::min(rect.width(), rect.height()) / 2, 3, 9);
+    const int side = std::clamp(std::min(rect.width(), rect.height()) / 2, 3, 10);
     painter.save();
+    painter.setPen(QPen(differsColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -2, -2));
     painter.setPen(Qt::NoPen);
     painter.setBrush(differsColour);
     painter.drawPolygon(QPolygon({rect.topLeft(), QPoint(rect.left() + side, rect.top()),

@@ -130,6 +130,8 @@ TEST_F(CompareTest, ADoubleClickOrEnterOnARowShowsItsPageAndSelectsTheCell)
     ASSERT_NE(groupRow, nullptr);
     rows.scrollToItem(groupRow);
     const QPoint at = rows.visualItemRect(groupRow).center();
+    // A double click as the window system delivers it: a click, then the second press.
+    QTest::mouseClick(rows.viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(rows.viewport(), Qt::LeftButton, {}, at);
     ASSERT_EQ(model->CurrentReference(), talkGroupPage);
     const cuiCellDifference* group = difference(talkGroupPage, clLogic::CL_Digi_Grp_Id_Dec);
