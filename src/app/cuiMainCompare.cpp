@@ -26,6 +26,7 @@
 
 int cuiMain::CompareWithPath(const std::string& path)
 {
+    cmcEvents().Send(cmcEvCode::CommitEdits); // an open edit belongs to the image compared
     indDocument file;
     if (!readFileBeside(path, file))
         return 1; // the clone file's reader has said why; the comparison so far stays
