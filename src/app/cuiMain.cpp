@@ -15,6 +15,7 @@
 #include "cells/datMemoryMap.h"
 #include "cells/indActiveCell.h"
 #include "ui/Segchar.h"
+#include "ui/cuiCompareWindow.h"
 #include "ui/cuiGrid.h"
 #include "ui/cuiIcons.h"
 #include "ui/cuiMenu.h"
@@ -62,6 +63,7 @@ cuiMain::~cuiMain()
 {
     cmcEvents().Unregister(&cuiMain::onEvent, this);
     cmcTask::Release(std::move(periodic_));
+    delete compareWindow_.data(); // its rows open pages of this window
     delete sheet_.data();
     tree_.reset();
     toolBar_.reset();
@@ -79,6 +81,7 @@ int cuiMain::LanguageCount() const { return cmcLanguageCount(); }
 void cuiMain::ChangeLanguage()
 {
     ReloadLanguage();
+    ClearComparison(); // its list and labels are in the old language
     if (form_.isNull())
         return;
     buildMenus();
@@ -267,6 +270,7 @@ void cuiMain::ShowSheet(const std::string& reference)
     sheet->Build();
     sheet_ = sheet;
     sheetReference_ = reference;
+    markDifferences(*sheet);
     sheet->show();
     QWidget* focus = focusOutsideTree_ && sheet->Grid().focusPolicy() != Qt::NoFocus
                          ? static_cast<QWidget*>(&sheet->Grid())
@@ -306,6 +310,7 @@ void cuiMain::Periodic()
 {
     // What the user changed since the last tick is one undo step.
     (void)document_.Checkpoint();
+    endComparisonOnChange();
     if (sheet_.isNull() && !form_.isNull() && form_->isVisible()) {
         if (tree_ && tree_->View()) {
             cmcCellObj* cell = tree_->SelectedCell();

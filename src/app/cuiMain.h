@@ -9,7 +9,7 @@
 //
 // The implementation is split by concern: construction, sheets, periodic work and events
 // (cuiMain.cpp), the file commands (cuiMainFile.cpp), the menu commands
-// (cuiMainCommands.cpp).
+// (cuiMainCommands.cpp), the comparison with a file (cuiMainCompare.cpp).
 #include "app/indEnviron.h"
 #include "base/cmcTick.h"
 #include "cells/CellHost.h"
@@ -17,6 +17,7 @@
 #include "cells/indCloneInfo.h"
 #include "cells/indDocument.h"
 #include "ui/cuiImageList.h"
+#include "ui/cuiPageCompare.h"
 
 #include <QPointer>
 
@@ -26,10 +27,12 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 class QWidget;
 class cmcLinkFactory;
 class cmcTask;
+class cuiCompareWindow;
 class cuiMainForm;
 class cuiMenu;
 class cuiPrinter;
@@ -111,6 +114,21 @@ public:
     // refused line and its reason shown.
     void ExportList(int n);
     void ImportList(int n);
+
+    // --- comparison with a file (cuiMainCompare.cpp) ---
+    // The file dialog, then CompareWithPath; 0 compared, 1 cancelled or refused.
+    int CompareWithFile();
+    // Reads the clone file beside the working image (a refused file shows its message and
+    // changes nothing) and lays both out page by page: an identical file is said so in one
+    // message; otherwise every differing cell is marked on its page and the list of the
+    // differences opens. The working image is never changed. 0 compared, 1 refused.
+    int CompareWithPath(const std::string& path);
+    // The marks go from every page and the list closes.
+    void ClearComparison();
+    [[nodiscard]] bool Comparing() const { return !differences_.empty(); }
+    [[nodiscard]] const std::vector<cuiCellDifference>& Differences() const { return differences_; }
+    // The list of the differences while it is open, none otherwise.
+    [[nodiscard]] cuiCompareWindow* CompareWindow() const;
 
     // --- state ---
     [[nodiscard]] bool IsModified();
@@ -207,6 +225,12 @@ private:
     void setFontSize(int percent);
     void toggleToolBar();
     bool readFile(const std::string& path);
+    // Opens a clone file into scratch (a copy of the document); false when it was refused.
+    bool readFileBeside(const std::string& path, indDocument& scratch);
+    void markDifferences(cuiSheet& sheet) const;
+    void showDifference(const cuiCellDifference& difference);
+    // The comparison ends once the working image is no longer the image compared.
+    void endComparisonOnChange();
     [[nodiscard]] static bool pageExists(const std::string& reference);
 
     indEnviron& env_;
@@ -238,6 +262,10 @@ private:
     std::unique_ptr<cmcTick> recheck_;
     indCloneInfo shownInfo_; // what the clone information window shows
     std::unique_ptr<Segchar> segchar_;
+    // The comparison: its differing cells, the working image they were found in, the list.
+    std::vector<cuiCellDifference> differences_;
+    std::unique_ptr<cmcEeprom> comparedImage_;
+    QPointer<cuiCompareWindow> compareWindow_;
 
     // --- printing (cuiMainPrint.cpp) ---
 public:

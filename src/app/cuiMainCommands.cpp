@@ -40,6 +40,10 @@ void cuiMain::RunCommand(int logic, int arg, const std::string& text)
         ExportList(arg);
     else if (is(logic, clLogic::CL_Menu_File_ImportList))
         ImportList(arg);
+    else if (is(logic, clLogic::CL_Menu_File_Compare))
+        (void)CompareWithFile();
+    else if (is(logic, clLogic::CL_Menu_File_Compare_Clear))
+        ClearComparison();
     else if (is(logic, clLogic::CL_Menu_File_Recent)) {
         if (arg >= 0 && arg < env_.recent.Count())
             (void)OpenPath(env_.recent.Entry(arg));
@@ -132,6 +136,7 @@ CellMenuState cuiMain::MenuState() const
     state.verifyWrite = env_.VerifyWriteOn();
     state.logExchanges = env_.logExchanges != 0;
     state.canPrintCurrent = !sheet_.isNull() && sheet_->CanPrint();
+    state.comparing = Comparing();
     if (menu_) {
         state.mainMenu = menu_->Identity();
         state.editMenuEmpty = menu_->IsEmptyAt(clIndex(clLogic::CL_Menu_Edit_Top));

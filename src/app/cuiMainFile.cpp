@@ -3,6 +3,7 @@
 // As prepare, pack and write the working image. Unsaved changes are offered for saving first.
 #include "app/cuiMain.h"
 
+#include "app/cuiBusyCursor.h"
 #include "app/cuiMainForm.h"
 #include "base/cmcEvMan.h"
 #include "base/cmcFileDialog.h"
@@ -14,26 +15,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 namespace {
-// The hourglass while a file is read or written (the loop does not run meanwhile).
-class BusyCursor {
-public:
-    BusyCursor()
-    {
-        if (QGuiApplication::instance())
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~BusyCursor()
-    {
-        if (QGuiApplication::instance())
-            QGuiApplication::restoreOverrideCursor();
-    }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 std::string folderOf(const std::string& path)
 {
     return QDir::toNativeSeparators(QFileInfo(QString::fromStdString(path)).absolutePath()).toStdString();
@@ -81,7 +64,7 @@ bool cuiMain::readFile(const std::string& path)
 {
     cmcIcfResult result = cmcIcfResult::Ok;
     {
-        BusyCursor busy;
+        cuiBusyCursor busy;
         result = document_.Open(path);
     }
     if (result != cmcIcfResult::Ok)
@@ -92,6 +75,24 @@ bool cuiMain::readFile(const std::string& path)
     MarkSaved();
     CloseSheet();
     cmcEvents().Send(cmcEvCode::UpdateTree);
+    return true;
+}
+
+int cuiMain::CompareWithFile()
+{
+    cmcEvents().Send(cmcEvCode::CommitEdits);
+    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(false, dialogFolder_, {}));
+    return path ? CompareWithPath(*path) : 1;
+}
+
+// The same checks and messages as Open, into a scratch document: the program's stays as it is.
+bool cuiMain::readFileBeside(const std::string& path, indDocument& scratch)
+{
+    scratch.CopyFrom(document_);
+    if (scratch.Open(path) != cmcIcfResult::Ok)
+        return false;
+    dialogFolder_ = folderOf(path);
+    env_.currentDirectory = dialogFolder_;
     return true;
 }
 
@@ -115,7 +116,7 @@ int cuiMain::SavePath(const std::string& path)
     cmcEvents().Send(cmcEvCode::CommitEdits);
     cmcIcfResult result = cmcIcfResult::Ok;
     {
-        BusyCursor busy;
+        cuiBusyCursor busy;
         result = document_.Save(path);
     }
     if (result != cmcIcfResult::Ok)

@@ -32,6 +32,7 @@ struct CellMenuState {
     bool editMenuEmpty = false;   // the main menu's Edit item has no sub-items
     bool verifyWrite = false;     // a write is read back and compared
     bool logExchanges = false;    // every clone command writes an exchange log
+    bool comparing = false;       // a comparison with a file marks the sheets
 };
 
 class CellHost {

@@ -67,6 +67,14 @@ void printCurrent(clRun& run)
         setFlag(run, cmcCellObj::Flag2, !run.host.MenuState().canPrintCurrent);
 }
 
+void clearComparison(clRun& run)
+{
+    if (chosen(run))
+        runCommand(run);
+    else
+        setFlag(run, cmcCellObj::Flag2, !run.host.MenuState().comparing);
+}
+
 void recentFile(clRun& run)
 {
     if (chosen(run)) {
@@ -269,6 +277,8 @@ constexpr std::array menuRows{
     clBinding{clLogic::CL_Menu_File_SaveAs, command},
     clBinding{clLogic::CL_Menu_File_Print_Current, printCurrent},
     clBinding{clLogic::CL_Menu_File_Print_All, command},
+    clBinding{clLogic::CL_Menu_File_Compare, command},
+    clBinding{clLogic::CL_Menu_File_Compare_Clear, clearComparison},
     clBinding{clLogic::CL_Menu_File_Recent, recentFile},
     clBinding{clLogic::CL_Menu_File_ExportList, command},
     clBinding{clLogic::CL_Menu_File_ImportList, command},

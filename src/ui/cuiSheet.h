@@ -123,6 +123,13 @@ public:
     // draws over it) and for a cell of zero width or height (nothing is drawn there).
     [[nodiscard]] std::string DrawnText(int col, int row);
 
+    // The comparison's marks: a cell whose text differs from a compared file shows the
+    // differs mark (its own colour, in the cell's top-left corner; never printed) until the
+    // marks are cleared. Marking a cell outside the table does nothing.
+    void MarkDiffering(int col, int row);
+    void ClearDifferingMarks();
+    [[nodiscard]] bool MarkedDiffering(int col, int row) const;
+
     virtual std::string GetTitle();
     virtual bool IsPrintable();
     virtual bool CanPrint() { return IsPrintable(); }
@@ -224,6 +231,7 @@ private:
     void drawMark(QPainter& painter, const QRect& rect, const cmcCellCapsule& capsule, bool rightAligned,
                   int penX);
     void drawPrintedMark(QPainter& painter, int x, int y, int m, bool error);
+    static void drawDiffersMark(QPainter& painter, const QRect& rect);
     // moving and selecting
     bool isStop(int col, int row);
     bool findStep(int& col, int& row, int dx, int dy, bool wrap);

@@ -1,5 +1,5 @@
 // cuiSheet: drawing a cell (runs of joined cells, highlight, rules, text layout, the radio's
-// glyphs, warning and error marks) and the derived highlight colours.
+// glyphs, warning, error and differs marks) and the derived highlight colours.
 #include "base/cmcGTex.h"
 #include "cells/CellHost.h"
 #include "cells/clLogic.h"
@@ -19,10 +19,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 constexpr std::uint32_t darkPrintColour = 0x00606060;
 constexpr std::uint32_t ruleGrey = 0x00808080;
+// The differs mark: violet, apart from the yellow warning, the red error and the highlight.
+const QColor differsColour(168, 0, 200);
 
 bool isWhiteish(std::uint32_t colour)
 {
@@ -295,6 +298,47 @@ void cuiSheet::paintCell(QPainter& painter, int col, int row, const QRect& rect,
     if ((capsule.state & (cmcCellCapsule::Warning | cmcCellCapsule::Error)) != 0)
         drawMark(painter, rect, capsule, start.HorizontalAlignment() == 2, static_cast<int>(penX));
     capsule.state &= static_cast<std::uint8_t>(~(cmcCellCapsule::Warning | cmcCellCapsule::Error));
+    if (entry.differs && !printing)
+        drawDiffersMark(painter, rect);
+}
+
+// A thin frame with a triangle in the top-left corner: it leaves the text and the warning
+// and error marks (bottom, left or right of the text) visible.
+void cuiSheet::drawDiffersMark(QPainter& painter, const QRect& rect)
+{
+    const int side = std::clamp(std::min(rect.width(), rect.height()) / 2, 3, 10);
+    painter.save();
+    painter.setPen(QPen(differsColour, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect.adjusted(0, 0, -2, -2));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(differsColour);
+    painter.drawPolygon(QPolygon({rect.topLeft(), QPoint(rect.left() + side, rect.top()),
+                                  QPoint(rect.left(), rect.top() + side)}));
+    painter.restore();
+}
+
+void cuiSheet::MarkDiffering(int col, int row)
+{
+    if (cells_.empty() || col < 0 || row < 0 || col >= cols_ || row >= rows_)
+        return;
+    CellAt(col, row).differs = true;
+    grid_->InvalidateCell(col, row);
+}
+
+void cuiSheet::ClearDifferingMarks()
+{
+    for (int row = 0; row < rows_; ++row)
+        for (int col = 0; col < cols_; ++col)
+            if (std::exchange(CellAt(col, row).differs, false))
+                grid_->InvalidateCell(col, row);
+}
+
+bool cuiSheet::MarkedDiffering(int col, int row) const
+{
+    if (cells_.empty() || col < 0 || row < 0 || col >= cols_ || row >= rows_)
+        return false;
+    return cells_[static_cast<std::size_t>(col + row * cols_)].differs;
 }
 
 void cuiSheet::drawMark(QPainter& painter, const QRect& rect, const cmcCellCapsule& capsule,
