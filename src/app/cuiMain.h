@@ -125,6 +125,11 @@ public:
     int CompareWithPath(const std::string& path);
     // The marks go from every page and the list closes.
     void ClearComparison();
+    // The titles of the pages whose cells show differently when each of two images in the
+    // radio's form is taken as a read would take it (the read-back check of a write), in
+    // the tree's order, each once.
+    [[nodiscard]] std::vector<std::string> PagesShowingDifferences(const cmcEeprom& first,
+                                                                   const cmcEeprom& second);
     [[nodiscard]] bool Comparing() const { return !differences_.empty(); }
     [[nodiscard]] const std::vector<cuiCellDifference>& Differences() const { return differences_; }
     // The list of the differences while it is open, none otherwise.
@@ -249,7 +254,7 @@ private:
     QPointer<cuiSheet> sheet_;
     std::string sheetReference_;
     std::string unavailable_; // the page last asked for that the overlay lacks
-    std::list<View> views_; // newest first, one per reference
+    std::list<View> views_;   // newest first, one per reference
     bool focusOutsideTree_ = false;
     bool fontChanged_ = false;
     bool initialLoaded_ = false;

@@ -24,6 +24,8 @@
 #include <QFileInfo>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 int cuiMain::CompareWithPath(const std::string& path)
 {
     cmcEvents().Send(cmcEvCode::CommitEdits); // an open edit belongs to the image compared
@@ -61,6 +63,27 @@ int cuiMain::CompareWithPath(const std::string& path)
     return 0;
 }
 
+std::vector<std::string> cuiMain::PagesShowingDifferences(const cmcEeprom& first, const cmcEeprom& second)
+{
+    indDocument firstDocument;
+    firstDocument.CopyFrom(document_);
+    firstDocument.TakeReadImage(first);
+    indDocument secondDocument;
+    secondDocument.CopyFrom(document_);
+    secondDocument.TakeReadImage(second);
+    cuiCompareHost firstHost(firstDocument, *host_);
+    cuiCompareHost secondHost(secondDocument, *host_);
+    bool multiTables = false;
+    const std::vector<std::string> pages =
+        tree_ ? cuiPrinter::ListFromTree(*tree_, MainText(), multiTables) : std::vector<std::string>();
+    std::vector<std::string> titles;
+    for (const cuiCellDifference& cell :
+         cuiPageCompare::Compare(firstHost, pages, secondHost, pages, MainText()))
+        if (std::find(titles.begin(), titles.end(), cell.title) == titles.end())
+            titles.push_back(cell.title);
+    return titles;
+}
+
 void cuiMain::ClearComparison()
 {
     if (!compareWindow_.isNull())
@@ -74,7 +97,10 @@ void cuiMain::ClearComparison()
     cmcEvents().Send(cmcEvCode::RefreshCommands);
 }
 
-cuiCompareWindow* cuiMain::CompareWindow() const { return compareWindow_.data(); }
+cuiCompareWindow* cuiMain::CompareWindow() const
+{
+    return compareWindow_.data();
+}
 
 // A cell is marked only where the page still holds the cell that was compared.
 void cuiMain::markDifferences(cuiSheet& sheet) const

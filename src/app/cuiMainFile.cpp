@@ -81,7 +81,7 @@ bool cuiMain::readFile(const std::string& path)
 int cuiMain::CompareWithFile()
 {
     cmcEvents().Send(cmcEvCode::CommitEdits);
-    const std::optional<std::string> path = cmcFileDialog(cloneFileDialog(false, dialogFolder_, {}));
+    const std::optional<std::string> path = cmcFileDialog(cmcFileDialogFor(cloneFileTypes, false, dialogFolder_));
     return path ? CompareWithPath(*path) : 1;
 }
 

@@ -19,9 +19,9 @@
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QUrl>
 #include <QFileInfo>
 #include <QTreeWidget>
+#include <QUrl>
 
 #include <algorithm>
 #include <cctype>
@@ -67,6 +67,9 @@ indMain::indMain(indEnviron& env, const std::string& folder, cmcLinkFactory& lin
         int errors = 0, warnings = 0;
         RunWarningCheck(errors, warnings);
         return errors;
+    };
+    Clone().pagesShowingDifferences = [this](const cmcEeprom& written, const cmcEeprom& readBack) {
+        return PagesShowingDifferences(written, readBack);
     };
     adjust_ = std::make_unique<iuiAdjustMode>(*this);
     Host().SetAdjustment(adjust_.get());
@@ -168,7 +171,8 @@ void indMain::AfterTreeBuilt()
     if (!tree || !tree->View())
         return;
     if (QTreeWidgetItem* root = tree->View()->topLevelItem(0))
-        root->setText(0, root->text(0) + QString::fromStdString(MainText().GetEntry("GI_AppInd_ModelTree", Env().modelType)));
+        root->setText(0, root->text(0) + QString::fromStdString(
+                                             MainText().GetEntry("GI_AppInd_ModelTree", Env().modelType)));
 }
 
 void indMain::RunWarningCheck(int& errors, int& warnings)
@@ -213,8 +217,10 @@ void indMain::updateTree()
             memory = *it;
     if (memory) {
         tree->ClearChildren(memory);
-        tree->AddNode(memory, FormatTextArgs(MainText().GetText("GI_Tree_Branch_Mch_Bank"), {indModelSheetSuffix, "0"}));
-        cmcEvents().Post(cmcEvCode::SetBankCaption, 0, 0, MainText().GetText("GI_Tree_Branch_NoBankMch_SheetName"));
+        tree->AddNode(memory, FormatTextArgs(MainText().GetText("GI_Tree_Branch_Mch_Bank"),
+                                             {indModelSheetSuffix, "0"}));
+        cmcEvents().Post(cmcEvCode::SetBankCaption, 0, 0,
+                         MainText().GetText("GI_Tree_Branch_NoBankMch_SheetName"));
     }
     if (sheetNameOf(tree->SelectedCell()) != selectedBefore)
         if (QTreeWidgetItem* current = view->currentItem())
@@ -325,12 +331,15 @@ void indMain::OpenRepeaterWindow(const cmcCellCapsule& opener)
     hooks.findPlacement = placement.find;
     hooks.storePlacement = placement.store;
     cuiSheet* sheet = CurrentSheet();
-    repeaterWindow_ = new iuiRptSetWin(Form(), Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), "",
-                                       &TreeImages(), sheet ? sheet->Kind() : std::string(), opener,
-                                       std::move(hooks));
+    repeaterWindow_ =
+        new iuiRptSetWin(Form(), Host(), MainText().GetText("GI_Sys_AppTitle"), MainText(), "", &TreeImages(),
+                         sheet ? sheet->Kind() : std::string(), opener, std::move(hooks));
 }
 
-iuiRptSetWin* indMain::RepeaterWindow() const { return repeaterWindow_.data(); }
+iuiRptSetWin* indMain::RepeaterWindow() const
+{
+    return repeaterWindow_.data();
+}
 
 cuiPlacementHooks indMain::WindowPlacementHooks()
 {

@@ -148,6 +148,12 @@ void iuiCloneCommands::ShowCloneInfo(const indCloneInfo& info)
         onShowCloneInfo(info);
 }
 
+std::vector<std::string> iuiCloneCommands::PagesShowingDifferences(const cmcEeprom& written,
+                                                                   const cmcEeprom& readBack)
+{
+    return pagesShowingDifferences ? pagesShowingDifferences(written, readBack) : std::vector<std::string>();
+}
+
 int iuiCloneCommands::CountDataErrors()
 {
     return countDataErrors ? countDataErrors() : 0;

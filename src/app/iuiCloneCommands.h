@@ -42,6 +42,7 @@ public:
     std::function<void()> onImageWritten;
     std::function<void(const indCloneInfo&)> onShowCloneInfo;
     std::function<int()> countDataErrors;
+    std::function<std::vector<std::string>(const cmcEeprom&, const cmcEeprom&)> pagesShowingDifferences;
 
     [[nodiscard]] indCloneMan& Manager() { return manager_; }
     [[nodiscard]] indCloneSequences& Sequences() { return sequences_; }
@@ -61,6 +62,8 @@ public:
     bool HasArchivedImage(const std::string& serial) override;
     bool ArchiveImage(const std::string& serial, const cmcEeprom& image) override;
     bool VerifyWrite() override;
+    std::vector<std::string> PagesShowingDifferences(const cmcEeprom& written,
+                                                     const cmcEeprom& readBack) override;
     cmcFrameLog* OpenExchangeLog() override;
     void CloseExchangeLog() override;
     // The log of the command running (or last run), empty when none was written.

@@ -31,12 +31,12 @@ public:
     // Writes the image as the radio gave it (the last-read image, without the preparation of
     // a save) to path; the document's path and saved state stay as they are.
     [[nodiscard]] cmcIcfResult SaveLastRead(const std::string& path) const;
-    // This document := a scratch copy of source for reading beside it (a comparison): its
-    // images, path, model words and settings; the edit history starts anew.
-    void CopyFrom(const indDocument& source);
     // The same for an image read from the radio that the document does not take (the backup
     // before a write): its radio memory area on the default image, as a read would take it.
     [[nodiscard]] cmcIcfResult SaveReadImage(const cmcEeprom& image, const std::string& path) const;
+    // This document := a scratch copy of source for reading beside it (a comparison): its
+    // images, path, model words and settings; the edit history starts anew.
+    void CopyFrom(const indDocument& source);
     // Takes an image read from the radio: the working and last-read images become the
     // default image with the radio memory area of image, prepared as after a load; the
     // document is untitled and modified. (Only a read that succeeded gets here.)

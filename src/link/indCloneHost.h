@@ -66,7 +66,8 @@ public:
     // The captions of the pages whose cells show differently on the two images in the radio's
     // form (as written and as read back), for the message of a failed read-back; none when
     // the host cannot lay out pages.
-    virtual std::vector<std::string> PagesShowingDifferences(const cmcEeprom& written, const cmcEeprom& readBack)
+    virtual std::vector<std::string> PagesShowingDifferences(const cmcEeprom& written,
+                                                             const cmcEeprom& readBack)
     {
         (void)written;
         (void)readBack;

@@ -278,7 +278,8 @@ bool indCloneSequences::offerBackup(dst_CDrv_Result& result)
     const std::string serial = serialText();
     if (host_.HasArchivedImage(serial))
         return false;
-    const std::string question = FormatTextArgs(MainText().GetMultiLineText("GI_Mess_Confirm_BackupRead"), {serial});
+    const std::string question =
+        FormatTextArgs(MainText().GetMultiLineText("GI_Mess_Confirm_BackupRead"), {serial});
     switch (cmcMessageBox(question, title(), cmcMbButtons::YesNoCancel, cmcMbIcon::Exclamation)) {
     case cmcMbResult::Yes:
         backupRead_ = true;
@@ -344,7 +345,8 @@ void indCloneSequences::verifyPass(dst_CDrv_Result& result)
     if (Info().PasswordNeededForRead() && !man_.Password().empty())
         man_.ArmPassword();
     man_.SetImageSize(written_->GetSize());
-    if (!man_.StartReadRadio(radioRanges(), [this](dst_CDrv_Result& r) { verifyDone(r); }, false))
+    if (!man_.StartReadRadio(
+            radioRanges(), [this](dst_CDrv_Result& r) { verifyDone(r); }, false))
         finish(static_cast<int>(cmcCloneCode::LinkOpen));
 }
 

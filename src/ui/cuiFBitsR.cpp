@@ -138,7 +138,7 @@ cuiFBitsR::cuiFBitsR(const cmcCellCapsule& opener, CellHost& host, cmcGTex& over
                           static_cast<const cuiImageList*>(opener.images));
     sheet_->SetCellHandler([this](cmcCellCapsule& capsule, int mode) { return handleCell(capsule, mode); });
     sheet_->SetCellPainter(
-        [this](QPainter& painter, const QRect& rect, const cmcCellCapsule&, const QColor& colour) {
+        [](QPainter& painter, const QRect& rect, const cmcCellCapsule&, const QColor& colour) {
             // A filled check mark in a box of 0.7 of the cell's smaller side, centred.
             const int d = std::min(rect.width(), rect.height());
             const double side = 0.7 * d;

@@ -2,6 +2,7 @@
 // offered for a radio without an archived image, and the read-back after the write.
 #include "cells/clLogic.h"
 #include "cells/clPopupMenu.h"
+#include "cells/indModelData.h"
 #include "support/ShippedTexts.h"
 
 #include "MainWindowTestBed.h"
@@ -11,6 +12,7 @@
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
 #include "platform/cmcDataFolder.h"
+#include "ui/cuiSheet.h"
 
 #include <QDir>
 #include <QFile>
@@ -56,7 +58,8 @@ protected:
         settings.network = true;
         model->Clone().Manager().SetLinkSettings(settings);
         indCloneSequences::Outcome outcome{-1, false};
-        EXPECT_TRUE(model->Clone().Sequences().WriteRadio([&](const indCloneSequences::Outcome& o) { outcome = o; }));
+        EXPECT_TRUE(
+            model->Clone().Sequences().WriteRadio([&](const indCloneSequences::Outcome& o) { outcome = o; }));
         runUntilIdle();
         return outcome;
     }
@@ -88,12 +91,14 @@ TEST_F(CloneSafetyTest, YesReadsTheRadioIntoTheArchiveOnlyThenWritesAndASecondWr
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(kept[0].startsWith(QString::fromStdString(serial() + "_")));
     indDocument opened;
-    ASSERT_EQ(opened.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"), cmcIcfResult::Ok);
+    ASSERT_EQ(opened.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"),
+              cmcIcfResult::Ok);
     ASSERT_EQ(opened.Open(archive().filePath(kept[0]).toStdString()), cmcIcfResult::Ok);
     EXPECT_EQ(std::memcmp(opened.LastRead().Bytes(), radioImage.Bytes(), 0xFF80), 0)
         << "the archive keeps what the radio held before the write";
 
-    EXPECT_FALSE(model->Document().Working().Differs(before)) << "the backup does not touch the working image";
+    EXPECT_FALSE(model->Document().Working().Differs(before))
+        << "the backup does not touch the working image";
     EXPECT_EQ(model->Document().Path(), path("mine.icf"));
     EXPECT_TRUE(model->IsModified());
 
@@ -152,14 +157,55 @@ TEST_F(CloneSafetyTest, VerifyIsOnForTheSerialLinkUntilTheUserSetsIt)
     EXPECT_FALSE(model->MenuState().verifyWrite) << "set by the user, whatever the link";
 }
 
+RadioSimConfig corruptingRecord(const char* fault)
+{
+    RadioSimConfig config;
+    EXPECT_TRUE(ParseRadioSimFault(fault, config.faults));
+    return config;
+}
+
 class CorruptingRadioTest : public CloneSafetyTest {
 protected:
-    CorruptingRadioTest() : CloneSafetyTest(corrupting()) {}
-    static RadioSimConfig corrupting()
+    CorruptingRadioTest() : CloneSafetyTest(corruptingRecord("corrupt-write@1")) {}
+};
+
+constexpr char channelName[] = "VERIFYME";
+constexpr int firstWrittenAddress = 0x2A0; // a write sends 16-byte records from here on
+
+// The first channel with the name above, as CloneSafetyTest programs it.
+void nameFirstChannel(indDocument& document)
+{
+    datCh channel(document.Working());
+    channel.decode(datKindChannel, 0);
+    channel.Set(datField::ChRxFreq, 440'000'000);
+    channel.SetText(datField::ChName, channelName);
+    channel.encode(datKindChannel, 0);
+    datSetChannelCount(document.Working(), 0, 1);
+}
+
+// The record of the write that carries the first byte of that name in the radio's form.
+std::string nameRecordFault()
+{
+    indDocument document;
+    EXPECT_EQ(document.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf"),
+              cmcIcfResult::Ok);
+    nameFirstChannel(document);
+    cmcEeprom image;
+    AddressRangeList ranges;
+    indCloneInfo info;
+    EXPECT_TRUE(indPrepareWriteImage(document, info, false, image, ranges));
+    const std::uint8_t* bytes = image.Bytes();
+    const std::uint8_t* found = std::search(bytes, bytes + image.GetSize(), channelName, channelName + 8);
+    EXPECT_NE(found, bytes + image.GetSize());
+    return "corrupt-write@" + std::to_string((found - bytes - firstWrittenAddress) / 16 + 1);
+}
+
+// The radio keeps the first byte of the first channel's name wrong.
+class ChannelCorruptingRadioTest : public CloneSafetyTest {
+protected:
+    ChannelCorruptingRadioTest() : CloneSafetyTest(corruptingRecord(nameRecordFault().c_str()))
     {
-        RadioSimConfig config;
-        EXPECT_TRUE(ParseRadioSimFault("corrupt-write@1", config.faults));
-        return config;
+        nameFirstChannel(model->Document());
     }
 };
 
@@ -177,6 +223,24 @@ TEST_F(CorruptingRadioTest, TheReadBackNamesTheDifferingAddressAndFailsTheWrite)
     EXPECT_NE(text.find("02A0"), std::string::npos) << text;
     EXPECT_EQ(text.find("02A1"), std::string::npos) << text;
     EXPECT_EQ(boxesSaying(text), 1) << "one message";
+    // No page shows the header byte, so the message names no page.
+    const std::string pages = MainText().GetMultiLineText("GI_Mess_CloneVerify_Pages");
+    EXPECT_EQ(text.find(pages.substr(0, pages.find("%s"))), std::string::npos) << text;
+}
+
+TEST_F(ChannelCorruptingRadioTest, TheReadBackMessageNamesThePageThatShowsTheDifference)
+{
+    env.verifyWrite = 1;
+    boxes.Queue(cmcMbResult::No);
+    EXPECT_EQ(write().code, static_cast<int>(cmcCloneCode::VerifyFailed));
+    const std::string& text = lastBox().text;
+    const std::string pages = MainText().GetMultiLineText("GI_Mess_CloneVerify_Pages");
+    const std::size_t line = text.find(pages.substr(0, pages.find("%s")));
+    ASSERT_NE(line, std::string::npos) << text;
+    // The memory channel page of the bank, as the tree names it.
+    model->ShowSheet(Format("[St_ChBank]GI_Sheet_Mch_%s,Bank %d", indModelSheetSuffix, 0));
+    ASSERT_NE(model->CurrentSheet(), nullptr);
+    EXPECT_NE(text.find(model->CurrentSheet()->GetTitle(), line), std::string::npos) << text;
 }
 
 TEST_F(CorruptingRadioTest, WithoutTheReadBackTheCorruptedWriteIsReportedAsWritten)
