@@ -11,6 +11,7 @@
 #include "base/cmcMessageBox.h"
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
+#include "cells/datTableRows.h"
 #include "cells/indDocument.h"
 #include "cells/indModelData.h"
 #include "image/cmcEeprom.h"
@@ -30,8 +31,6 @@ namespace {
 
 constexpr int channels = 32;
 // A memory channel holds data when one of its first four bytes is not 0.
-constexpr int channelBase = 0xFF60;
-constexpr int channelStride = 32;
 constexpr int channelBytes = 4;
 constexpr int filterEdges = 3;
 constexpr int filterSections = 2;
@@ -173,8 +172,10 @@ void iuiAdjustMode::Poll()
     int chosen = 1;
     for (int channel = 1; channel <= channels; ++channel) {
         bool holdsData = false;
+        const int record = datTablePlace(datBankChannelTableId) +
+                           datTableRecordSize(datBankChannelTableId) * (channel - 1);
         for (int i = 0; i < channelBytes; ++i)
-            holdsData = holdsData || image.GetByte(channelBase + channelStride * channel + i) != 0;
+            holdsData = holdsData || image.GetByte(record + i) != 0;
         if (holdsData) {
             chosen = channel;
             break;

@@ -60,6 +60,7 @@ inline constexpr int datModeMirrorPlace = 0x1AC3A;       // 32-bit copy of the m
 inline constexpr int datHeaderMirrorPlace = 0x1AC3E;     // 32-bit copy of the header byte 0x2A9
 inline constexpr int datRepeaterTableId = 43;            // repeater records, used count above
 inline constexpr int datDigitalPartTableId = 45;         // digital part of each bank channel
+inline constexpr int datBankChannelTableId = 4;          // the bank's memory channels
 
 // Problems of a table list, one text each; empty when sound: a PTBL-ID twice, a static place
 // outside the working area, static places that overlap (except a bank-channel table on the
