@@ -214,11 +214,7 @@ void imcCloneDrv::runModelStep(int step, int& next, bool& active)
 
 void imcCloneDrv::stepSend(int& next)
 {
-    cmcBuff bytes;
-    if (!onNetwork())
-        bytes.AppendFill(cmcFrameStart, preamble());
-    bytes.Append(prepared_);
-    sendBytes(bytes);
+    sendWithPreamble(prepared_, preamble());
     if (answerWanted_) {
         next = AdjustAnswer;
         return;
