@@ -478,6 +478,8 @@ void cmcCloneDrv::playScriptSegment(bool reconnect, bool& active, int& next)
             endWith(cmcCloneCode::LinkOpen, next);
         return;
     }
+    // The script arrives as text, frames and line settings interleaved, so its frames are
+    // hex templates rather than built ones.
     cmcBuff bytes;
     cmcAppendHexTemplate(bytes, segment.text);
     sendBytes(bytes);
@@ -614,6 +616,14 @@ cmcCloneDrv::Assembly cmcCloneDrv::assembleLastFrame(cmcBuff& frame)
     return got;
 }
 
+cmcCloneDrv::Assembly cmcCloneDrv::awaitFrame(cmcBuff& frame, int& next, bool& active)
+{
+    const Assembly got = assembleLastFrame(frame);
+    if (got == Assembly::Nothing)
+        stay(next, active, false);
+    return got;
+}
+
 int cmcCloneDrv::nextAnswerByte()
 {
     readLink();
@@ -625,12 +635,9 @@ int cmcCloneDrv::nextAnswerByte()
 void cmcCloneDrv::stepAwaitInfo(int& next, bool& active)
 {
     cmcBuff frame;
-    const Assembly got = assembleLastFrame(frame);
-    if (got == Assembly::Nothing) {
-        next = step_;
-        active = false;
+    const Assembly got = awaitFrame(frame, next, active);
+    if (got == Assembly::Nothing)
         return;
-    }
     const std::uint8_t* d = frame.Data();
     if (got != Assembly::Frame || frame.Size() < 8 || d[1] != cmcAddrProgram || d[2] != cmcAddrRadio ||
         d[3] != cmcCmdInfoAnswer) {

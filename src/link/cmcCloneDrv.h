@@ -171,6 +171,8 @@ protected:
     // (or an overlong one) completed; the last complete frame of the batch is kept in frame.
     enum class Assembly { Nothing, Frame, Overlong };
     [[nodiscard]] Assembly assembleLastFrame(cmcBuff& frame);
+    // The same for a step that waits for an answer frame: with Nothing the step keeps waiting.
+    [[nodiscard]] Assembly awaitFrame(cmcBuff& frame, int& next, bool& active);
     // Single-byte answers: the next byte that has arrived, or -1.
     [[nodiscard]] int nextAnswerByte();
     [[nodiscard]] dst_CDrv_Result& result() { return *result_; }

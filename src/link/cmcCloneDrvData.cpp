@@ -35,8 +35,7 @@ constexpr AccessoryCommand accessoryCommands[] = {
 
 void cmcCloneDrv::stepReceiveData(int& next, bool& active)
 {
-    next = step_;
-    active = readLink() > 0;
+    stay(next, active, readLink() > 0);
     while (rx_.Size() > 0) {
         const int b = rx_.PopFront();
         if (b == cmcFrameStart) {
@@ -197,11 +196,9 @@ void cmcCloneDrv::runEndStep(int& next, bool& active)
 void cmcCloneDrv::stepAwaitWriteDone(int& next, bool& active)
 {
     cmcBuff frame;
-    const Assembly got = assembleLastFrame(frame);
-    if (got == Assembly::Nothing) {
-        stay(next, active, false);
+    const Assembly got = awaitFrame(frame, next, active);
+    if (got == Assembly::Nothing)
         return;
-    }
     const std::uint8_t* d = frame.Data();
     const bool done = got == Assembly::Frame && frame.Size() == 5 && d[1] == cmcAddrProgram &&
                       d[2] == cmcAddrRadio && d[3] == cmcCmdWriteDone && d[4] == 0x00;
@@ -226,8 +223,7 @@ void cmcCloneDrv::buildDataFrame(const AddressRange& range)
 
 void cmcCloneDrv::stepSendData(int& next, bool& active)
 {
-    next = step_;
-    active = false;
+    stay(next, active, false);
     const auto ranges = ranges_->Ranges();
     for (int i = 0; i < FramesPerStep; ++i) {
         if (frame_.Size() == 0) {
@@ -266,8 +262,7 @@ void cmcCloneDrv::stepAwaitWriteReadyRetry(int& next, bool& active)
 {
     const int b = nextAnswerByte();
     if (b < 0 && !expiredAtStart_) {
-        next = step_;
-        active = false;
+        stay(next, active, false);
         return;
     }
     if (b == cmcAck) {
