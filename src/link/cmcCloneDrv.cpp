@@ -4,7 +4,6 @@
 #include "link/cmcCloneDrv.h"
 
 #include "base/cmcTask.h"
-#include "base/cmcText.h"
 #include "link/cmcCloneFrames.h"
 #include "link/cmcFrameLog.h"
 
@@ -272,161 +271,56 @@ void cmcCloneDrv::endWith(cmcCloneCode code, int& next)
     next = Finish;
 }
 
+void cmcCloneDrv::stay(int& next, bool& active, bool didSomething) const
+{
+    next = step_;
+    active = didSomething;
+}
+
 void cmcCloneDrv::runStep()
 {
     const bool expired = deadline_.Remaining() == 0;
     int next = step_ + 1;
     bool active = true;
-    const auto stay = [&](bool didSomething) {
-        next = step_;
-        active = didSomething;
-    };
 
     switch (step_) {
     case Begin:
-        next = onNetwork() ? Reopen : PlaySerialScript;
-        break;
     case PlaySerialScript:
-    case PlayScript: {
-        const bool played = !script_.empty();
-        if (played) {
-            playScriptSegment(step_ == PlaySerialScript, active, next);
-            if (next == Finish)
-                break;
-        }
-        if (!script_.empty() || activeLink().OutputPending() > 0)
-            stay(played);
-        else
-            next = step_ == PlaySerialScript ? Reopen : Dispatch;
-        break;
-    }
+    case PlayScript:
     case Reopen:
-        if (onNetwork()) {
-            network_->Close();
-            if (network_->Open(tcpPort_, address_))
-                next = Connecting;
-            else
-                endWith(cmcCloneCode::LinkOpen, next);
-        } else {
-            serial_->Close();
-            if (serial_->Open(portNumber_, baseSettings_)) {
-                lineSettings_ = baseSettings_;
-                flushInput();
-                next = PlayScript;
-            } else {
-                endWith(cmcCloneCode::LinkOpen, next);
-            }
-        }
-        break;
     case Connecting:
-        if (!network_->IsConnected())
-            stay(false);
-        break;
     case Dispatch:
-        switch (kind_) {
-        case cmcCloneKind::Info:
-            next = SendInfoRequest;
-            break;
-        case cmcCloneKind::Read:
-            next = SendReadRequest;
-            break;
-        case cmcCloneKind::Write:
-            next = PrepareWrite;
-            break;
-        case cmcCloneKind::Accessory:
-            next = AccessoryStart;
-            break;
-        default:
-            next = modelFirstStep(kind_);
-            break;
-        }
+        runConnectionStep(next, active);
         break;
     case SendInfoRequest:
-        sendTemplate(Format("FEFE EE EF E0 %04X %04X FD", modelWord1_, modelWord2_), preamble_);
-        frame_.Clear();
-        break;
     case AwaitInfo:
-        stepAwaitInfo(next, active);
+        runInfoStep(next, active);
         break;
     case SendReadRequest:
-        sendTemplate(Format("FEFE EE EF E2 %04X %04X FD", modelWord1_, modelWord2_), preamble_);
-        frame_.Clear();
-        break;
     case ReceiveData:
-        stepReceiveData(next, active);
+        runReadStep(next, active);
         break;
     case PrepareWrite:
-        result_->retryMode = mainRevision_ != 0;
-        attempts_ = 0;
-        break;
     case SendWriteRequest:
-        sendTemplate(Format("FEFE EE EF E3 %04X %04X FD", modelWord1_, modelWord2_), preamble_);
-        frame_.Clear();
-        next = result_->retryMode ? AwaitWriteReadyRetry : AwaitWriteReady;
-        break;
     case AwaitWriteReady:
-    case AwaitBlockAck: {
-        const int b = nextAnswerByte();
-        if (b == cmcAck)
-            next = SendData;
-        else if (b == cmcRefusal)
-            endWith(cmcCloneCode::Frame, next);
-        else
-            stay(false);
-        break;
-    }
     case AwaitWriteReadyRetry:
-        expiredAtStart_ = expired;
-        stepAwaitWriteReadyRetry(next, active);
-        break;
     case SendData:
-        stepSendData(next, active);
+    case AwaitBlockAck:
+        runWriteStep(next, active, expired);
         break;
-    case SendEnd: {
-        cmcBuff end;
-        cmcAppendHexTemplate(end, "FEFE EE EF E5");
-        cmcAppendEndText(end, frameCount_, sendFrameCount_);
-        end.AppendByte(cmcFrameEnd);
-        sendBytes(end);
-        frame_.Clear();
+    case SendEnd:
+    case AwaitWriteDone:
+        runEndStep(next, active);
         break;
-    }
-    case AwaitWriteDone: {
-        cmcBuff frame;
-        const Assembly got = assembleLastFrame(frame);
-        if (got == Assembly::Nothing) {
-            stay(false);
-            break;
-        }
-        const std::uint8_t* d = frame.Data();
-        const bool done = got == Assembly::Frame && frame.Size() == 5 && d[1] == cmcAddrProgram &&
-                          d[2] == cmcAddrRadio && d[3] == cmcCmdWriteDone && d[4] == 0x00;
-        endWith(done ? cmcCloneCode::Ok : cmcCloneCode::WriteFailed, next);
-        break;
-    }
     case AccessoryStart:
-        progress_ = 1;
-        frame_.Clear();
-        break;
     case AccessoryItem:
-        stepAccessoryItem(next, active);
-        break;
-    case AwaitAccessoryAnswer: {
-        const int b = nextAnswerByte();
-        if (b == cmcAck || b == 'o')
-            next = accessoryLastItem_ >= AccessoryItems ? AccessoryDone : AccessoryItem;
-        else if (b == cmcRefusal || b == 'x')
-            endWith(cmcCloneCode::Frame, next);
-        else
-            stay(false);
-        break;
-    }
+    case AwaitAccessoryAnswer:
     case AccessoryDone:
-        endWith(cmcCloneCode::Ok, next);
+        runAccessoryStep(next, active);
         break;
     case Finish:
         if (activeLink().OutputPending() > 0)
-            stay(false);
+            stay(next, active, false);
         else
             next = Close;
         break;
@@ -438,32 +332,124 @@ void cmcCloneDrv::runStep()
         break;
     }
 
-    if (next != step_ || active) {
+    if (next != step_ || active)
         deadline_.Start(static_cast<std::uint32_t>(timeoutFor(next)));
-    } else if (expired) {
-        if (step_ == Finish) {
-            // The output never drained: give it up and close, keeping the code found.
-            activeLink().DropOutput();
-            if (result_->code == cmcCloneCode::Ok)
-                result_->code = cmcCloneCode::Timeout;
-            next = Close;
-        } else if (step_ == AwaitWriteDone) {
-            // Everything was sent; what is missing is the radio's word that it was stored.
-            result_->code = cmcCloneCode::WriteFailed;
-            next = Finish;
-            deadline_.Start(static_cast<std::uint32_t>(timeoutFor(next)));
-        } else {
-            result_->code = passwordSent_ ? cmcCloneCode::PasswordTimeout : cmcCloneCode::Timeout;
-            passwordSent_ = false;
-            if (onNetwork())
-                network_->DropOutput();
-            next = Finish;
-            deadline_.Start(static_cast<std::uint32_t>(timeoutFor(next)));
-        }
-    }
+    else if (expired)
+        next = expiredStep();
     step_ = next;
     if (rx_.Size() > RxCompactAt)
         rx_.Compact();
+}
+
+int cmcCloneDrv::expiredStep()
+{
+    if (step_ == Finish) {
+        // The output never drained: give it up and close, keeping the code found.
+        activeLink().DropOutput();
+        if (result_->code == cmcCloneCode::Ok)
+            result_->code = cmcCloneCode::Timeout;
+        return Close;
+    }
+    if (step_ == AwaitWriteDone) {
+        // Everything was sent; what is missing is the radio's word that it was stored.
+        result_->code = cmcCloneCode::WriteFailed;
+    } else {
+        result_->code = passwordSent_ ? cmcCloneCode::PasswordTimeout : cmcCloneCode::Timeout;
+        passwordSent_ = false;
+        if (onNetwork())
+            network_->DropOutput();
+    }
+    deadline_.Start(static_cast<std::uint32_t>(timeoutFor(Finish)));
+    return Finish;
+}
+
+void cmcCloneDrv::runConnectionStep(int& next, bool& active)
+{
+    switch (step_) {
+    case Begin:
+        next = onNetwork() ? Reopen : PlaySerialScript;
+        break;
+    case PlaySerialScript:
+    case PlayScript:
+        stepPlayScript(next, active);
+        break;
+    case Reopen:
+        stepReopen(next);
+        break;
+    case Connecting:
+        if (!network_->IsConnected())
+            stay(next, active, false);
+        break;
+    default: // Dispatch
+        next = firstStepOfKind();
+        break;
+    }
+}
+
+void cmcCloneDrv::stepPlayScript(int& next, bool& active)
+{
+    const bool played = !script_.empty();
+    if (played) {
+        playScriptSegment(step_ == PlaySerialScript, active, next);
+        if (next == Finish)
+            return;
+    }
+    if (!script_.empty() || activeLink().OutputPending() > 0)
+        stay(next, active, played);
+    else
+        next = step_ == PlaySerialScript ? Reopen : Dispatch;
+}
+
+void cmcCloneDrv::stepReopen(int& next)
+{
+    if (onNetwork()) {
+        network_->Close();
+        if (network_->Open(tcpPort_, address_))
+            next = Connecting;
+        else
+            endWith(cmcCloneCode::LinkOpen, next);
+        return;
+    }
+    serial_->Close();
+    if (serial_->Open(portNumber_, baseSettings_)) {
+        lineSettings_ = baseSettings_;
+        flushInput();
+        next = PlayScript;
+    } else {
+        endWith(cmcCloneCode::LinkOpen, next);
+    }
+}
+
+int cmcCloneDrv::firstStepOfKind()
+{
+    switch (kind_) {
+    case cmcCloneKind::Info:
+        return SendInfoRequest;
+    case cmcCloneKind::Read:
+        return SendReadRequest;
+    case cmcCloneKind::Write:
+        return PrepareWrite;
+    case cmcCloneKind::Accessory:
+        return AccessoryStart;
+    default:
+        return modelFirstStep(kind_);
+    }
+}
+
+void cmcCloneDrv::runInfoStep(int& next, bool& active)
+{
+    if (step_ == SendInfoRequest)
+        sendRequest(cmcCmdInfoRequest);
+    else
+        stepAwaitInfo(next, active);
+}
+
+void cmcCloneDrv::runReadStep(int& next, bool& active)
+{
+    if (step_ == SendReadRequest)
+        sendRequest(cmcCmdRead);
+    else
+        stepReceiveData(next, active);
 }
 
 void cmcCloneDrv::finish()
@@ -492,6 +478,8 @@ void cmcCloneDrv::playScriptSegment(bool reconnect, bool& active, int& next)
             endWith(cmcCloneCode::LinkOpen, next);
         return;
     }
+    // The script arrives as text, frames and line settings interleaved, so its frames are
+    // hex templates rather than built ones.
     cmcBuff bytes;
     cmcAppendHexTemplate(bytes, segment.text);
     sendBytes(bytes);
@@ -579,13 +567,24 @@ void cmcCloneDrv::logReceivedByte(int b)
     frameLog_->Frame(false, lineSpeed(), &byte, 1);
 }
 
-void cmcCloneDrv::sendTemplate(const std::string& formatted, int preamble)
+void cmcCloneDrv::sendWithPreamble(const cmcBuff& frames, int preamble)
 {
     cmcBuff bytes;
     if (!onNetwork())
         bytes.AppendFill(cmcFrameStart, preamble);
-    cmcAppendHexTemplate(bytes, formatted);
+    bytes.Append(frames);
     sendBytes(bytes);
+}
+
+void cmcCloneDrv::sendRequest(std::uint8_t command)
+{
+    cmcBuff request;
+    cmcFrameBuilder(cmcFrameDirection::ToRadio, command)
+        .Word(modelWord1_)
+        .Word(modelWord2_)
+        .AppendTo(request);
+    sendWithPreamble(request, preamble_);
+    frame_.Clear();
 }
 
 cmcCloneDrv::Assembly cmcCloneDrv::assembleLastFrame(cmcBuff& frame)
@@ -617,6 +616,14 @@ cmcCloneDrv::Assembly cmcCloneDrv::assembleLastFrame(cmcBuff& frame)
     return got;
 }
 
+cmcCloneDrv::Assembly cmcCloneDrv::awaitFrame(cmcBuff& frame, int& next, bool& active)
+{
+    const Assembly got = assembleLastFrame(frame);
+    if (got == Assembly::Nothing)
+        stay(next, active, false);
+    return got;
+}
+
 int cmcCloneDrv::nextAnswerByte()
 {
     readLink();
@@ -628,12 +635,9 @@ int cmcCloneDrv::nextAnswerByte()
 void cmcCloneDrv::stepAwaitInfo(int& next, bool& active)
 {
     cmcBuff frame;
-    const Assembly got = assembleLastFrame(frame);
-    if (got == Assembly::Nothing) {
-        next = step_;
-        active = false;
+    const Assembly got = awaitFrame(frame, next, active);
+    if (got == Assembly::Nothing)
         return;
-    }
     const std::uint8_t* d = frame.Data();
     if (got != Assembly::Frame || frame.Size() < 8 || d[1] != cmcAddrProgram || d[2] != cmcAddrRadio ||
         d[3] != cmcCmdInfoAnswer) {

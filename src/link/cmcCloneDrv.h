@@ -3,7 +3,7 @@
 // memory image and the radio, over the serial link or the network link. An operation is
 // reading the radio's clone information, reading memory ranges, writing memory ranges or
 // writing the settings of the network adaptor accessory. The driver plays a wake-up script,
-// builds request frames from hex templates, parses the radio's answer frames, checks data
+// builds request frames with the frame builder, parses the radio's answer frames, checks data
 // records byte by byte, and ends every operation with a result record handed to the
 // completion callback.
 //
@@ -163,13 +163,16 @@ protected:
     [[nodiscard]] cmcLink& activeLink();
     [[nodiscard]] bool onNetwork() const { return linkChoice_ == LinkChoice::Network; }
     void sendBytes(const cmcBuff& bytes);
-    void sendTemplate(const std::string& formatted, int preamble);
+    // Frames behind preamble 0xFE bytes on the serial link (the network link takes none).
+    void sendWithPreamble(const cmcBuff& frames, int preamble);
     // Ends the operation with code (it waits for the output to drain, then closes).
     void endWith(cmcCloneCode code, int& next);
     // Frame assembly (steps 9 and 19): reads what has arrived and answers whether a frame
     // (or an overlong one) completed; the last complete frame of the batch is kept in frame.
     enum class Assembly { Nothing, Frame, Overlong };
     [[nodiscard]] Assembly assembleLastFrame(cmcBuff& frame);
+    // The same for a step that waits for an answer frame: with Nothing the step keeps waiting.
+    [[nodiscard]] Assembly awaitFrame(cmcBuff& frame, int& next, bool& active);
     // Single-byte answers: the next byte that has arrived, or -1.
     [[nodiscard]] int nextAnswerByte();
     [[nodiscard]] dst_CDrv_Result& result() { return *result_; }
@@ -185,9 +188,25 @@ private:
     void runPromptly();
     [[nodiscard]] bool runsPromptly() const;
     void runStep();
+    // The steps by operation kind; each sets the next step and whether it did something.
+    void runConnectionStep(int& next, bool& active);
+    void runInfoStep(int& next, bool& active);
+    void runReadStep(int& next, bool& active);
+    void runWriteStep(int& next, bool& active, bool expired);
+    void runEndStep(int& next, bool& active);
+    void runAccessoryStep(int& next, bool& active);
+    // The step stays where it is; didSomething keeps its deadline running anew.
+    void stay(int& next, bool& active, bool didSomething) const;
+    // The step after one that waited past its deadline without anything happening.
+    [[nodiscard]] int expiredStep();
     void finish();
     [[nodiscard]] int timeoutFor(int step) const;
+    void stepPlayScript(int& next, bool& active);
     void playScriptSegment(bool reconnect, bool& active, int& next);
+    void stepReopen(int& next);
+    [[nodiscard]] int firstStepOfKind();
+    // A request frame of command with the model words, behind the request preamble.
+    void sendRequest(std::uint8_t command);
     [[nodiscard]] bool reopenSerial(const std::string& settings);
     void flushInput();
     int readLink();
@@ -199,6 +218,7 @@ private:
     [[nodiscard]] std::string lineSpeed() const;
 
     void stepAwaitInfo(int& next, bool& active);
+    void stepAwaitWriteDone(int& next, bool& active);
     void stepReceiveData(int& next, bool& active);
     [[nodiscard]] cmcCloneCode checkDataFrame(const cmcBuff& frame);
     [[nodiscard]] cmcCloneCode checkEndFrame(const cmcBuff& frame) const;

@@ -1,12 +1,14 @@
 // The clone driver's data transfer: receiving and checking data records with the coverage
-// test of a read, sending data records with the block acknowledgements of a write, the
-// write request's retry mode, and the accessory settings items.
+// test of a read, the write steps (sending data records with the block acknowledgements,
+// the write request's retry mode, the end frame and the radio's answer to it), and the
+// accessory settings items.
 #include "link/cmcCloneDrv.h"
 
 #include "link/cmcCloneFrames.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -15,12 +17,25 @@ void markAddress(std::vector<std::uint8_t>& map, int a)
 {
     map[static_cast<std::size_t>(a / 8)] |= static_cast<std::uint8_t>(1U << (a % 8));
 }
+
+// What an accessory item sends after the accessory's words: its sub-command, then the
+// settings bytes it carries or, for the adaptor's own commands, the argument 0; each byte
+// as two hex digit characters. Item 9 sends nothing.
+struct AccessoryCommand {
+    int item;
+    std::uint8_t sub;
+    int firstSetting;
+    int settingCount;
+};
+constexpr AccessoryCommand accessoryCommands[] = {
+    {1, 0xC0, 0, 0},  {2, 0xC1, 0, 0},  {10, 0x01, 0, 1}, {11, 0x02, 1, 4}, {12, 0x03, 5, 4},
+    {13, 0x04, 9, 4}, {14, 0xC3, 0, 0}, {15, 0xCF, 0, 0}, {16, 0xC0, 0, 0},
+};
 } // namespace
 
 void cmcCloneDrv::stepReceiveData(int& next, bool& active)
 {
-    next = step_;
-    active = readLink() > 0;
+    stay(next, active, readLink() > 0);
     while (rx_.Size() > 0) {
         const int b = rx_.PopFront();
         if (b == cmcFrameStart) {
@@ -133,6 +148,63 @@ cmcCloneCode cmcCloneDrv::coverage() const
     return cmcCloneCode::Missing;
 }
 
+void cmcCloneDrv::runWriteStep(int& next, bool& active, bool expired)
+{
+    switch (step_) {
+    case PrepareWrite:
+        result_->retryMode = mainRevision_ != 0;
+        attempts_ = 0;
+        break;
+    case SendWriteRequest:
+        sendRequest(cmcCmdWrite);
+        next = result_->retryMode ? AwaitWriteReadyRetry : AwaitWriteReady;
+        break;
+    case AwaitWriteReadyRetry:
+        expiredAtStart_ = expired;
+        stepAwaitWriteReadyRetry(next, active);
+        break;
+    case SendData:
+        stepSendData(next, active);
+        break;
+    default: { // AwaitWriteReady, AwaitBlockAck
+        const int b = nextAnswerByte();
+        if (b == cmcAck)
+            next = SendData;
+        else if (b == cmcRefusal)
+            endWith(cmcCloneCode::Frame, next);
+        else
+            stay(next, active, false);
+        break;
+    }
+    }
+}
+
+void cmcCloneDrv::runEndStep(int& next, bool& active)
+{
+    if (step_ == AwaitWriteDone) {
+        stepAwaitWriteDone(next, active);
+        return;
+    }
+    cmcBuff end;
+    cmcFrameBuilder(cmcFrameDirection::ToRadio, cmcCmdEnd)
+        .Text(cmcEndText(frameCount_, sendFrameCount_))
+        .AppendTo(end);
+    sendBytes(end);
+    frame_.Clear();
+}
+
+void cmcCloneDrv::stepAwaitWriteDone(int& next, bool& active)
+{
+    cmcBuff frame;
+    const Assembly got = awaitFrame(frame, next, active);
+    if (got == Assembly::Nothing)
+        return;
+    const std::uint8_t* d = frame.Data();
+    const bool done = got == Assembly::Frame && frame.Size() == 5 && d[1] == cmcAddrProgram &&
+                      d[2] == cmcAddrRadio && d[3] == cmcCmdWriteDone && d[4] == 0x00;
+    endWith(done ? cmcCloneCode::Ok : cmcCloneCode::WriteFailed, next);
+}
+
 void cmcCloneDrv::buildDataFrame(const AddressRange& range)
 {
     const int address = currentAddress_;
@@ -141,9 +213,9 @@ void cmcCloneDrv::buildDataFrame(const AddressRange& range)
     if (!onNetwork())
         frame_.AppendFill(cmcFrameStart, firstDataFrame_ ? dataPreambleFirst_ : dataPreambleLater_);
     firstDataFrame_ = false;
-    cmcAppendHexTemplate(frame_, "FEFE EE EF E4");
-    cmcAppendRecordText(frame_, address, result_->image.Bytes() + address, count);
-    frame_.AppendByte(cmcFrameEnd);
+    cmcFrameBuilder(cmcFrameDirection::ToRadio, cmcCmdData)
+        .Record(address, result_->image.Bytes() + address, count)
+        .AppendTo(frame_);
     ++frameCount_;
     currentAddress_ += count;
     progress_ += count;
@@ -151,8 +223,7 @@ void cmcCloneDrv::buildDataFrame(const AddressRange& range)
 
 void cmcCloneDrv::stepSendData(int& next, bool& active)
 {
-    next = step_;
-    active = false;
+    stay(next, active, false);
     const auto ranges = ranges_->Ranges();
     for (int i = 0; i < FramesPerStep; ++i) {
         if (frame_.Size() == 0) {
@@ -191,8 +262,7 @@ void cmcCloneDrv::stepAwaitWriteReadyRetry(int& next, bool& active)
 {
     const int b = nextAnswerByte();
     if (b < 0 && !expiredAtStart_) {
-        next = step_;
-        active = false;
+        stay(next, active, false);
         return;
     }
     if (b == cmcAck) {
@@ -207,6 +277,32 @@ void cmcCloneDrv::stepAwaitWriteReadyRetry(int& next, bool& active)
     }
     endWith(passwordSent_ ? cmcCloneCode::PasswordTimeout : cmcCloneCode::Timeout, next);
     passwordSent_ = false;
+}
+
+void cmcCloneDrv::runAccessoryStep(int& next, bool& active)
+{
+    switch (step_) {
+    case AccessoryStart:
+        progress_ = 1;
+        frame_.Clear();
+        break;
+    case AccessoryItem:
+        stepAccessoryItem(next, active);
+        break;
+    case AwaitAccessoryAnswer: {
+        const int b = nextAnswerByte();
+        if (b == cmcAck || b == 'o')
+            next = accessoryLastItem_ >= AccessoryItems ? AccessoryDone : AccessoryItem;
+        else if (b == cmcRefusal || b == 'x')
+            endWith(cmcCloneCode::Frame, next);
+        else
+            stay(next, active, false);
+        break;
+    }
+    default: // AccessoryDone
+        endWith(cmcCloneCode::Ok, next);
+        break;
+    }
 }
 
 void cmcCloneDrv::stepAccessoryItem(int& next, bool& active)
@@ -231,48 +327,17 @@ void cmcCloneDrv::stepAccessoryItem(int& next, bool& active)
 
 void cmcCloneDrv::sendAccessoryItem(int item)
 {
-    cmcBuff frame;
-    const auto command = [&](const char* body) { cmcAppendHexTemplate(frame, body); };
-    const auto settingBytes = [&](int first, int count) {
-        for (int i = 0; i < count; ++i)
-            cmcAppendAsciiHex(frame, accessory_[static_cast<std::size_t>(first + i)]);
-    };
-    command("FEFE EEEF E8 8827 0100");
-    switch (item) {
-    case 1:
-        command("C0 3030");
-        break;
-    case 2:
-        command("C1 3030");
-        break;
-    case 10:
-        command("01");
-        settingBytes(0, 1);
-        break;
-    case 11:
-        command("02");
-        settingBytes(1, 4);
-        break;
-    case 12:
-        command("03");
-        settingBytes(5, 4);
-        break;
-    case 13:
-        command("04");
-        settingBytes(9, 4);
-        break;
-    case 14:
-        command("C3 3030");
-        break;
-    case 15:
-        command("CF 3030");
-        break;
-    case 16:
-        command("C0 3030");
-        break;
-    default:
+    const auto command = std::find_if(std::begin(accessoryCommands), std::end(accessoryCommands),
+                                      [item](const AccessoryCommand& c) { return c.item == item; });
+    if (command == std::end(accessoryCommands))
         return; // items 3 to 8 are never marked
-    }
-    frame.AppendByte(cmcFrameEnd);
-    sendBytes(frame);
+    cmcFrameBuilder frame(cmcFrameDirection::ToRadio, cmcCmdService);
+    frame.Word(cmcAccessoryWord1).Word(cmcAccessoryWord2).Byte(command->sub);
+    if (command->settingCount == 0)
+        frame.AsciiHex(0);
+    for (int i = 0; i < command->settingCount; ++i)
+        frame.AsciiHex(accessory_[static_cast<std::size_t>(command->firstSetting + i)]);
+    cmcBuff bytes;
+    frame.AppendTo(bytes);
+    sendBytes(bytes);
 }

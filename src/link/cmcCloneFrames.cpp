@@ -1,7 +1,63 @@
 #include "link/cmcCloneFrames.h"
 
 #include "base/cmcText.h"
-#include "image/cmcBuff.h"
+
+cmcFrameBuilder::cmcFrameBuilder(cmcFrameDirection direction, std::uint8_t command)
+{
+    const bool toRadio = direction == cmcFrameDirection::ToRadio;
+    for (const std::uint8_t b : {cmcFrameStart, cmcFrameStart, toRadio ? cmcAddrRadio : cmcAddrProgram,
+                                 toRadio ? cmcAddrProgram : cmcAddrRadio, command})
+        open_.AppendByte(b);
+}
+
+cmcFrameBuilder& cmcFrameBuilder::Byte(std::uint8_t b)
+{
+    open_.AppendByte(b);
+    return *this;
+}
+
+cmcFrameBuilder& cmcFrameBuilder::Word(std::uint16_t w)
+{
+    open_.AppendByte(static_cast<std::uint8_t>(w >> 8));
+    open_.AppendByte(static_cast<std::uint8_t>(w & 0xFF));
+    return *this;
+}
+
+cmcFrameBuilder& cmcFrameBuilder::Raw(const std::uint8_t* data, int count)
+{
+    open_.Append(data, count);
+    return *this;
+}
+
+cmcFrameBuilder& cmcFrameBuilder::Text(std::string_view text)
+{
+    return Raw(reinterpret_cast<const std::uint8_t*>(text.data()), static_cast<int>(text.size()));
+}
+
+cmcFrameBuilder& cmcFrameBuilder::AsciiHex(std::uint8_t b)
+{
+    cmcAppendAsciiHex(open_, b);
+    return *this;
+}
+
+cmcFrameBuilder& cmcFrameBuilder::Record(int address, const std::uint8_t* data, int count)
+{
+    cmcAppendRecordText(open_, address, data, count);
+    return *this;
+}
+
+void cmcFrameBuilder::AppendTo(cmcBuff& out) const
+{
+    out.Append(open_);
+    out.AppendByte(cmcFrameEnd);
+}
+
+std::vector<std::uint8_t> cmcFrameBuilder::Wire() const
+{
+    std::vector<std::uint8_t> wire(open_.Data(), open_.Data() + open_.Size());
+    wire.push_back(cmcFrameEnd);
+    return wire;
+}
 
 int cmcAppendHexTemplate(cmcBuff& out, std::string_view text)
 {

@@ -1,17 +1,18 @@
 #pragma once
-// The frame rules of the clone protocol, shared by the clone driver and, from the radio's
-// side, by the radio simulator: hex templates, wake-up script segments, the ASCII
-// hexadecimal data record with its checksum, and the text of the end frame.
+// The frame rules of the clone protocol, shared by the clone driver, the model driver, the
+// clone manager and, from the radio's side, by the radio simulator: the frame builder, hex
+// templates, wake-up script segments, the ASCII hexadecimal data record with its checksum,
+// and the text of the end frame.
 //
 // A frame on the wire is FE FE, the addresses (EE EF from the program, EF EE from the
 // radio), a command byte, a body and FD. Since FE and FD delimit frames, memory data
 // travels as upper-case ASCII hexadecimal text.
+#include "image/cmcBuff.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class cmcBuff;
 
 inline constexpr std::uint8_t cmcFrameStart = 0xFE;
 inline constexpr std::uint8_t cmcFrameEnd = 0xFD;
@@ -28,6 +29,42 @@ inline constexpr std::uint8_t cmcCmdData = 0xE4;
 inline constexpr std::uint8_t cmcCmdEnd = 0xE5;
 inline constexpr std::uint8_t cmcCmdWriteDone = 0xE6;
 inline constexpr std::uint8_t cmcCmdService = 0xE8;
+
+// Sub-commands of the service command that prepare a clone operation.
+inline constexpr std::uint8_t cmcSubSpeed = 0x01;     // argument "27" or "09": the other line speed
+inline constexpr std::uint8_t cmcSubDirection = 0x55; // argument "00" read, "01" write
+inline constexpr std::uint8_t cmcSubPassword = 0x99;  // length, checksum and characters
+
+// The words that address the network adaptor accessory instead of the radio.
+inline constexpr std::uint16_t cmcAccessoryWord1 = 0x8827;
+inline constexpr std::uint16_t cmcAccessoryWord2 = 0x0100;
+
+// Which way a frame travels; it decides the two addresses after FE FE.
+enum class cmcFrameDirection { ToRadio, ToProgram };
+
+// One frame, built from the named bytes: FE FE, the addresses of the direction and the
+// command byte at once, then the body piece by piece. The closing FD is added whenever the
+// frame is taken, so a frame always leaves complete.
+class cmcFrameBuilder {
+public:
+    cmcFrameBuilder(cmcFrameDirection direction, std::uint8_t command);
+
+    cmcFrameBuilder& Byte(std::uint8_t b);
+    cmcFrameBuilder& Word(std::uint16_t w); // high byte first
+    cmcFrameBuilder& Raw(const std::uint8_t* data, int count);
+    cmcFrameBuilder& Text(std::string_view text);
+    // The byte as two upper-case ASCII hexadecimal digits.
+    cmcFrameBuilder& AsciiHex(std::uint8_t b);
+    // The data record text of cmcAppendRecordText.
+    cmcFrameBuilder& Record(int address, const std::uint8_t* data, int count);
+
+    // The frame, FD included, added after the content of out.
+    void AppendTo(cmcBuff& out) const;
+    [[nodiscard]] std::vector<std::uint8_t> Wire() const;
+
+private:
+    cmcBuff open_; // the frame without its FD
+};
 
 // The name every end frame carries before its frame count.
 inline constexpr std::string_view cmcEndName = "Zelk Inc.";

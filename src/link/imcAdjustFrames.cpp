@@ -6,27 +6,19 @@
 namespace {
 constexpr int minAnswer = 11; // FE EF EE E8, word 1, three bytes, two digits
 
-// FE FE, the addresses, the service command, the model words, the sub-command, the byte
-// as two hex digit characters, FD.
-void appendFrame(cmcBuff& out, std::uint8_t to, std::uint8_t from, std::uint16_t word1, std::uint16_t word2,
+// The service command's frame: the model words, the sub-command, the byte as two hex digit
+// characters.
+void appendFrame(cmcBuff& out, cmcFrameDirection direction, std::uint16_t word1, std::uint16_t word2,
                  std::uint8_t sub, std::uint8_t byte)
 {
-    for (const std::uint8_t b : {cmcFrameStart, cmcFrameStart, to, from, cmcCmdService})
-        out.AppendByte(b);
-    out.AppendByte(static_cast<std::uint8_t>(word1 >> 8));
-    out.AppendByte(static_cast<std::uint8_t>(word1 & 0xFF));
-    out.AppendByte(static_cast<std::uint8_t>(word2 >> 8));
-    out.AppendByte(static_cast<std::uint8_t>(word2 & 0xFF));
-    out.AppendByte(sub);
-    cmcAppendAsciiHex(out, byte);
-    out.AppendByte(cmcFrameEnd);
+    cmcFrameBuilder(direction, cmcCmdService).Word(word1).Word(word2).Byte(sub).AsciiHex(byte).AppendTo(out);
 }
 } // namespace
 
 void imcAppendAdjustFrame(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
                           std::uint8_t argument)
 {
-    appendFrame(out, cmcAddrRadio, cmcAddrProgram, word1, word2, sub, argument);
+    appendFrame(out, cmcFrameDirection::ToRadio, word1, word2, sub, argument);
 }
 
 void imcAppendAdjustStore(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint16_t item,
@@ -54,5 +46,5 @@ int imcAdjustAnswerValue(const std::uint8_t* frame, int size, std::uint16_t word
 void imcAppendAdjustAnswer(cmcBuff& out, std::uint16_t word1, std::uint16_t word2, std::uint8_t sub,
                            std::uint8_t value)
 {
-    appendFrame(out, cmcAddrProgram, cmcAddrRadio, word1, word2, sub, value);
+    appendFrame(out, cmcFrameDirection::ToProgram, word1, word2, sub, value);
 }

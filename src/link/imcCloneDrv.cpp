@@ -214,11 +214,7 @@ void imcCloneDrv::runModelStep(int step, int& next, bool& active)
 
 void imcCloneDrv::stepSend(int& next)
 {
-    cmcBuff bytes;
-    if (!onNetwork())
-        bytes.AppendFill(cmcFrameStart, preamble());
-    bytes.Append(prepared_);
-    sendBytes(bytes);
+    sendWithPreamble(prepared_, preamble());
     if (answerWanted_) {
         next = AdjustAnswer;
         return;
@@ -247,12 +243,9 @@ void imcCloneDrv::stepSend(int& next)
 void imcCloneDrv::stepAnswer(int& next, bool& active)
 {
     cmcBuff frame;
-    const Assembly got = assembleLastFrame(frame);
-    if (got == Assembly::Nothing) {
-        next = AdjustAnswer;
-        active = false;
+    const Assembly got = awaitFrame(frame, next, active);
+    if (got == Assembly::Nothing)
         return;
-    }
     const int value = got == Assembly::Frame ? imcAdjustAnswerValue(frame.Data(), frame.Size(), ModelWord1()) : -1;
     if (value < 0) {
         endWith(cmcCloneCode::Frame, next);

@@ -5,19 +5,36 @@
 #include "base/cmcTask.h"
 #include "base/cmcText.h"
 #include "base/cmcTextTables.h"
+#include "link/cmcCloneFrames.h"
 #include "link/imcCloneDrv.h"
 #include "link/indCloneHost.h"
 
+#include <string_view>
 #include <vector>
 
 namespace {
+
+// A service command as a hex template of the wake-up script: the model word, the
+// sub-command, then the argument's characters as their ASCII codes. The script stays text
+// because the driver plays it segment by segment, with the line settings of the serial
+// link between the frames; the template is written from the frame's named bytes. wake adds
+// that many 0xFE ahead of the frame's own FE FE.
+std::string serviceTemplate(std::uint16_t word1, std::uint8_t sub, std::string_view argument, int wake = 0)
+{
+    std::string text;
+    for (int i = 0; i < wake; ++i)
+        text += Format("%02X", cmcFrameStart);
+    text += Format("%02X%02X %02X%02X %02X %04X%04X %02X ", cmcFrameStart, cmcFrameStart, cmcAddrRadio,
+                   cmcAddrProgram, cmcCmdService, word1, 0, sub);
+    return text + HexEncodeText(argument) + Format(" %02X", cmcFrameEnd);
+}
 
 // Sent at one speed, the speed command moves the radio to the other: "27" at 38400 baud
 // asks for 9600, "09" at 9600 baud for 38400. Twenty 0xFE wake the radio's receiver first.
 std::string speedCommand(std::uint16_t word1, bool at38400)
 {
-    return Format("FEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFEFE EEEF E8 %04X%04X 01 %02X%02X FD", word1, 0,
-                  at38400 ? '2' : '0', at38400 ? '7' : '9');
+    constexpr int wakeStarts = 18; // with the frame's own two
+    return serviceTemplate(word1, cmcSubSpeed, at38400 ? "27" : "09", wakeStarts);
 }
 
 // The clone password: its length, its checksum (two's complement of the sum of its
@@ -25,19 +42,19 @@ std::string speedCommand(std::uint16_t word1, bool at38400)
 // their ASCII codes (a length of 4 travels as 0x30 0x34).
 std::string passwordCommand(std::uint16_t word1, const std::string& password)
 {
-    std::vector<std::uint8_t> bytes{static_cast<std::uint8_t>(password.size()), 0};
     unsigned sum = 0;
-    for (const char c : password) {
-        bytes.push_back(static_cast<std::uint8_t>(c));
+    for (const char c : password)
         sum += static_cast<std::uint8_t>(c);
-    }
-    bytes[1] = static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF);
-    std::string digits;
-    for (const std::uint8_t b : bytes) {
-        const std::string pair = Format("%02X", b);
-        digits += Format("%02X%02X", pair[0], pair[1]);
-    }
-    return Format("FEFE EEEF E8 %04X%04X 99 ", word1, 0) + digits + " FD";
+    const auto checksum = static_cast<std::uint8_t>((0x100 - (sum & 0xFF)) & 0xFF);
+    const std::string digits =
+        Format("%02X%02X", static_cast<unsigned>(password.size() & 0xFF), checksum) + HexEncodeText(password);
+    return serviceTemplate(word1, cmcSubPassword, digits);
+}
+
+// Radios of main revision 0 want the clone direction before a write request.
+std::string directionCommand(std::uint16_t word1, bool writing)
+{
+    return serviceTemplate(word1, cmcSubDirection, writing ? "01" : "00");
 }
 
 // The check lines of a code (items of GI_Mess_CloneErr_Check); -1 stands for the line of
@@ -127,7 +144,7 @@ void indCloneMan::ConfigureLink(bool highSpeed, bool password, bool writing)
         script += passwordCommand(word1, password_);
     // Radios of main revision 0 want the clone direction before a write request.
     if (info_.MainRevision() == 0)
-        script += Format("FEFE EEEF E8 %04X%04X 55 %02X%02X FD", word1, 0, '0', writing ? '1' : '0');
+        script += directionCommand(word1, writing);
     if (serial) {
         d.SetLinkChoice(cmcCloneDrv::LinkChoice::Serial);
         if (highSpeed) {

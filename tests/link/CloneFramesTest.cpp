@@ -43,6 +43,55 @@ TEST(HexTemplateTest, FormatsFirstThenTakesEveryHexDigitAsANibble)
         EXPECT_EQ(cmcHexTemplateBytes(c.text), c.bytes) << c.text;
 }
 
+TEST(FrameBuilderTest, EveryDirectionAndCommandFramedByItsAddressesAndEnd)
+{
+    using Dir = cmcFrameDirection;
+    const std::uint8_t record[] = {0x01, 0x02};
+    const std::uint8_t info[] = {0x12, 0x34};
+    struct Case {
+        const char* name;
+        cmcFrameBuilder frame;
+        const char* wire; // as a hex template
+    };
+    const Case cases[] = {
+        {"info request", cmcFrameBuilder(Dir::ToRadio, cmcCmdInfoRequest).Word(0x8826).Word(0x0001),
+         "FEFE EEEF E0 8826 0001 FD"},
+        {"read request", cmcFrameBuilder(Dir::ToRadio, cmcCmdRead).Word(0x8826).Word(0),
+         "FEFE EEEF E2 8826 0000 FD"},
+        {"write request", cmcFrameBuilder(Dir::ToRadio, cmcCmdWrite).Word(0xABCD).Word(0x00EF),
+         "FEFE EEEF E3 ABCD 00EF FD"},
+        {"data record", cmcFrameBuilder(Dir::ToRadio, cmcCmdData).Record(0x0010, record, 2),
+         "FEFE EEEF E4 30303130 3032 30313032 4542 FD"},
+        {"end frame", cmcFrameBuilder(Dir::ToRadio, cmcCmdEnd).Text("Zelk Inc.03"),
+         "FEFE EEEF E5 5A656C6B20496E632E 3033 FD"},
+        {"accessory item",
+         cmcFrameBuilder(Dir::ToRadio, cmcCmdService).Word(0x8827).Word(0x0100).Byte(0xC0).AsciiHex(0),
+         "FEFE EEEF E8 8827 0100 C0 3030 FD"},
+        {"information answer",
+         cmcFrameBuilder(Dir::ToProgram, cmcCmdInfoAnswer).Word(0x8826).Word(0).Raw(info, 2),
+         "FEFE EFEE E1 8826 0000 1234 FD"},
+        {"data from the radio", cmcFrameBuilder(Dir::ToProgram, cmcCmdData).Record(0xFF70, record, 1),
+         "FEFE EFEE E4 46463730 3031 3031 3846 FD"},
+        {"write done", cmcFrameBuilder(Dir::ToProgram, cmcCmdWriteDone).Byte(0x01), "FEFE EFEE E6 01 FD"},
+        {"adjust answer",
+         cmcFrameBuilder(Dir::ToProgram, cmcCmdService).Word(0x8826).Word(0).Byte(0x03).AsciiHex(0x3C),
+         "FEFE EFEE E8 8826 0000 03 3343 FD"},
+        {"empty body", cmcFrameBuilder(Dir::ToProgram, cmcCmdEnd), "FEFE EFEE E5 FD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes expected = cmcHexTemplateBytes(c.wire);
+        EXPECT_EQ(c.frame.Wire(), expected);
+        // Appending keeps what was there (a preamble) and adds the whole frame after it.
+        cmcBuff out;
+        out.AppendFill(cmcFrameStart, 2);
+        c.frame.AppendTo(out);
+        Bytes withPreamble{cmcFrameStart, cmcFrameStart};
+        withPreamble.insert(withPreamble.end(), expected.begin(), expected.end());
+        EXPECT_EQ(Bytes(out.Data(), out.Data() + out.Size()), withPreamble);
+    }
+}
+
 TEST(DataRecordTest, TextAndChecksumOfTheRecordThatEveryByteSumsToZero)
 {
     const std::uint8_t data[] = {0x01, 0x02};

@@ -231,11 +231,8 @@ void RadioSim::produceReadFrames()
 {
     while (reading_ && !stalled_ && !hangupWhenSent_ && out_.size() < readAhead) {
         if (readAddress_ > ReadEnd()) {
-            std::vector<std::uint8_t> end = cmcHexTemplateBytes("FEFE EF EE E5");
             const std::string text = cmcEndText(readFrames_ + (config_.faults.badCount ? 1 : 0), true);
-            end.insert(end.end(), text.begin(), text.end());
-            end.push_back(cmcFrameEnd);
-            queue(end);
+            queue(cmcFrameBuilder(cmcFrameDirection::ToProgram, cmcCmdEnd).Text(text).Wire());
             reading_ = false;
             unlocked_ = false; // the operation is over
             break;
@@ -252,10 +249,7 @@ void RadioSim::produceReadFrames()
             text.Resize(text.Size() - 2);
             cmcAppendAsciiHex(text, wrong);
         }
-        std::vector<std::uint8_t> frame = cmcHexTemplateBytes("FEFE EF EE E4");
-        frame.insert(frame.end(), text.Data(), text.Data() + text.Size());
-        frame.push_back(cmcFrameEnd);
-        queue(frame);
+        queue(cmcFrameBuilder(cmcFrameDirection::ToProgram, cmcCmdData).Raw(text.Data(), text.Size()).Wire());
         readAddress_ += count;
         stopAfterFrames(readFrames_);
     }

@@ -9,11 +9,6 @@
 #include <string>
 
 namespace {
-constexpr std::uint16_t accessoryWord1 = 0x8827;
-constexpr std::uint16_t accessoryWord2 = 0x0100;
-constexpr std::uint8_t subSpeed = 0x01;
-constexpr std::uint8_t subDirection = 0x55;
-constexpr std::uint8_t subPassword = 0x99;
 constexpr int blockSize = 128;
 
 // Pairs of upper-case hex digit characters as bytes; false on any other character or an
@@ -121,15 +116,12 @@ void RadioSim::handleInfoRequest(const std::vector<std::uint8_t>& frame)
     const std::uint16_t word1 = word(frame, 4);
     if (word1 != config_.modelWord1 && word1 != 0)
         return; // asked for another model
-    std::vector<std::uint8_t> answer = cmcHexTemplateBytes("FEFE EF EE E1");
-    answer.push_back(static_cast<std::uint8_t>(config_.modelWord1 >> 8));
-    answer.push_back(static_cast<std::uint8_t>(config_.modelWord1 & 0xFF));
-    answer.push_back(static_cast<std::uint8_t>(config_.modelWord2 >> 8));
-    answer.push_back(static_cast<std::uint8_t>(config_.modelWord2 & 0xFF));
     const auto info = RadioSimInfoRecord(config_);
-    answer.insert(answer.end(), info.begin(), info.end());
-    answer.push_back(cmcFrameEnd);
-    queue(answer);
+    queue(cmcFrameBuilder(cmcFrameDirection::ToProgram, cmcCmdInfoAnswer)
+              .Word(config_.modelWord1)
+              .Word(config_.modelWord2)
+              .Raw(info.data(), static_cast<int>(info.size()))
+              .Wire());
 }
 
 void RadioSim::handleReadRequest()
@@ -204,9 +196,8 @@ void RadioSim::handleEnd(const std::vector<std::uint8_t>& frame)
     writing_ = false;
     unlocked_ = false;
     writeDirection_ = false;
-    std::vector<std::uint8_t> answer = cmcHexTemplateBytes("FEFE EF EE E6");
-    answer.push_back(success ? 0x00 : 0x01);
-    answer.push_back(cmcFrameEnd);
+    const std::vector<std::uint8_t> answer =
+        cmcFrameBuilder(cmcFrameDirection::ToProgram, cmcCmdWriteDone).Byte(success ? 0x00 : 0x01).Wire();
     if (success) {
         memory_.WriteBlock(0, staged_.data(), static_cast<int>(staged_.size()));
         ++completedWrites_;
@@ -225,14 +216,14 @@ void RadioSim::handleService(const std::vector<std::uint8_t>& frame)
     const std::uint8_t sub = frame[8];
     const std::uint8_t* args = frame.data() + 9;
     const int count = static_cast<int>(frame.size()) - 9;
-    if (word1 == accessoryWord1 && word2 == accessoryWord2) {
+    if (word1 == cmcAccessoryWord1 && word2 == cmcAccessoryWord2) {
         handleAccessory(sub, args, count);
         return;
     }
     if (word1 != config_.modelWord1 && word1 != 0)
         return;
     switch (sub) {
-    case subSpeed:
+    case cmcSubSpeed:
         // Sent at one speed, it moves the radio to the other: "27" at 38400 baud asks for
         // 9600, "09" at 9600 baud for 38400.
         if (count >= 2 && args[0] == '2' && args[1] == '7')
@@ -240,10 +231,10 @@ void RadioSim::handleService(const std::vector<std::uint8_t>& frame)
         else if (count >= 2 && args[0] == '0' && args[1] == '9')
             lineBaud_ = 38400;
         break;
-    case subPassword:
+    case cmcSubPassword:
         handlePassword(args, count);
         break;
-    case subDirection:
+    case cmcSubDirection:
         if (count >= 2 && args[0] == '0')
             writeDirection_ = args[1] == '1';
         break;
