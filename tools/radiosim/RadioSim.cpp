@@ -102,12 +102,13 @@ void RadioSim::Poll()
     if (config_.pace)
         receivePaced();
     produceReadFrames();
-    flushOutput();
-    // Stored adjustment items reach the saved file once the frames that arrived are taken.
+    // Stored adjustment items reach the saved file once the frames that arrived are taken,
+    // and before their answers go out: whoever has the answer finds the item in the file.
     if (adjustUnsaved_ && writeListener_) {
         adjustUnsaved_ = false;
         writeListener_();
     }
+    flushOutput();
 }
 
 void RadioSim::receivePaced()
