@@ -1,35 +1,19 @@
 #include "cells/indDeskHost.h"
 
 #include "base/cmcEvMan.h"
-#include "base/cmcMessageBox.h"
+#include "base/cmcScriptedResponder.h"
 #include "cells/datRecordService.h"
 #include "cells/indDocument.h"
-
-namespace {
-// Answers every message box with its first button and notes the refusals.
-class NotingResponder final : public cmcMessageResponder {
-public:
-    cmcMbResult Respond(const cmcMessage& message) override
-    {
-        if (message.buttons == cmcMbButtons::Ok)
-            refusals.push_back(message.text);
-        return cmcFirstButton(message.buttons);
-    }
-    std::vector<std::string> refusals;
-};
-} // namespace
 
 // Installed for the host's lifetime, the previous ones restored after it.
 struct indDeskHost::Surroundings {
     explicit Surroundings(indDocument& document)
         : previousEvents(cmcSetEvMan(&events)),
-          service(std::make_unique<datRecordService>(events, document.Working(), document.Default())),
-          previousResponder(cmcSetMessageResponder(&responder))
+          service(std::make_unique<datRecordService>(events, document.Working(), document.Default()))
     {
     }
     ~Surroundings()
     {
-        cmcSetMessageResponder(previousResponder);
         service.reset();
         cmcSetEvMan(previousEvents);
     }
@@ -39,8 +23,8 @@ struct indDeskHost::Surroundings {
     cmcEvMan events;
     cmcEvMan* previousEvents;
     std::unique_ptr<datRecordService> service;
-    NotingResponder responder;
-    cmcMessageResponder* previousResponder;
+    // Answers every box with its first button (OK, Yes) and keeps it.
+    cmcScriptedResponder answers;
 };
 
 indDeskHost::indDeskHost(indDocument& document, indDeskScope scope)
@@ -137,7 +121,11 @@ indDeskPopup indDeskHost::TakePopup()
 std::vector<std::string> indDeskHost::TakeRefusals()
 {
     std::vector<std::string> taken;
-    if (surroundings_)
-        taken.swap(surroundings_->responder.refusals);
+    if (!surroundings_)
+        return taken;
+    for (const cmcMessage& box : surroundings_->answers.Boxes())
+        if (box.buttons == cmcMbButtons::Ok)
+            taken.push_back(box.text);
+    surroundings_->answers.ClearBoxes();
     return taken;
 }
