@@ -50,25 +50,29 @@ void indDeskHost::record(const cmcCellCapsule& opener, indDeskPopup popup)
     popups_.push_back(std::move(popup));
 }
 
+namespace {
+indDeskPopup SelectionPopup(indDeskPopup::Kind kind, const std::string& listName, int flexCode,
+                            int currentValue)
+{
+    indDeskPopup popup;
+    popup.kind = kind;
+    popup.list = listName;
+    popup.flex = flexCode;
+    popup.current = currentValue;
+    return popup;
+}
+} // namespace
+
 void indDeskHost::OpenSelectionPopup(const cmcCellCapsule& opener, const std::string& listName, int flexCode,
                                      int currentValue)
 {
-    indDeskPopup popup;
-    popup.kind = indDeskPopup::Kind::Selection;
-    popup.list = listName;
-    popup.flex = flexCode;
-    popup.current = currentValue;
-    record(opener, std::move(popup));
+    record(opener, SelectionPopup(indDeskPopup::Kind::Selection, listName, flexCode, currentValue));
 }
 
-void indDeskHost::OpenModelSelectionPopup(const cmcCellCapsule& opener, const std::string& listName, int flexCode,
-                                          int currentValue, const std::string& title)
+void indDeskHost::OpenModelSelectionPopup(const cmcCellCapsule& opener, const std::string& listName,
+                                          int flexCode, int currentValue, const std::string& title)
 {
-    indDeskPopup popup;
-    popup.kind = indDeskPopup::Kind::ModelSelection;
-    popup.list = listName;
-    popup.flex = flexCode;
-    popup.current = currentValue;
+    indDeskPopup popup = SelectionPopup(indDeskPopup::Kind::ModelSelection, listName, flexCode, currentValue);
     popup.title = title;
     record(opener, std::move(popup));
 }

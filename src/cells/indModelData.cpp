@@ -118,7 +118,7 @@ constexpr ImagePlace WorkingPlaces[] = {
     {datIndividualIdCountPlace, 2},
     {datTalkGroupCountPlace, 2},
     {datSiteCountPlace, datSites},
-    {datSiteRecordPlace, SiteRecordSize* datSites},
+    {datSiteRecordPlace, (SiteRecordSize * datSites)},
 };
 
 // The model identification, always taken from the default image: the system area's model
