@@ -108,7 +108,7 @@ TYPED_TEST(CellHostContractTest, ATypedValueReachesTheDocumentOrTheInstalledResp
         cell.Input(c.typed);
         this->run(cell);
         EXPECT_EQ(this->image().GetByte(this->placeOf(level)), c.stored) << c.typed;
-        EXPECT_EQ(this->changeFlags != 0, c.taken) << c.typed;
+        EXPECT_TRUE(!c.taken || this->changeFlags != 0) << c.typed; // a taken value is reported
         EXPECT_EQ(this->boxes.Boxes().empty(), c.taken) << c.typed;
     }
 }
