@@ -16,6 +16,8 @@ inline constexpr int datSiteCountPlace = 0x176E0;
 inline constexpr int datSiteRecordPlace = 0x176E5; // 8 bytes per site: area bit, home repeater
 inline constexpr int datIndividualIdCountPlace = 0x1AC36;
 inline constexpr int datTalkGroupCountPlace = 0x1AC38;
+// The first memory channel in use (big-endian), kept beside the counts.
+inline constexpr int datFirstUsedChannelPlace = 0x107BE;
 
 // Channels of bank k (0 for a bank that does not exist).
 [[nodiscard]] int datChannelCount(const cmcEeprom& image, int bank);

@@ -16,6 +16,12 @@
 
 class cmcEeprom;
 
+// The model words of the system area (0x8824, then two identification bytes) and of the
+// header (0x8826, after the signature and the mode and header bytes); 0x188 starts three
+// more identification bytes of the system area.
+inline constexpr int datSystemModelWordPlace = 0x180;
+inline constexpr int datSystemIdentityPlace = 0x188;
+inline constexpr int datHeaderModelWordPlace = 0x2AA;
 inline constexpr int datModeBytePlace = 0x2A8;
 inline constexpr int datHeaderBytePlace = 0x2A9;
 inline constexpr int datChannelEndPlace = 0x2B0;
@@ -27,6 +33,11 @@ inline constexpr char datSignature[] = "ZELK Inc"; // 8 characters, stored witho
 inline constexpr int datSignatureSize = 8;
 // Bit 6 of this byte keeps the channel tables in the packed form even with no channels.
 inline constexpr int datChannelBlockFlagPlace = 0x10BA7;
+// Bit 0 of this byte set: the newer layout's second copies (settings map mirrors, receive and
+// transmit codes) are in use.
+inline constexpr int datLayoutFlagsPlace = 0x10BFE;
+// A model identification byte of the working area, copied from the default image.
+inline constexpr int datWorkingIdentityPlace = 0x107BC;
 
 // Record kinds of the space check.
 inline constexpr int datFitsChannels = 1;

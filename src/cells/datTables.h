@@ -61,6 +61,17 @@ inline constexpr int datHeaderMirrorPlace = 0x1AC3E;     // 32-bit copy of the h
 inline constexpr int datRepeaterTableId = 43;            // repeater records, used count above
 inline constexpr int datDigitalPartTableId = 45;         // digital part of each bank channel
 inline constexpr int datBankChannelTableId = 4;          // the bank's memory channels
+inline constexpr int datUserCharacterTableId = 10;       // user characters
+inline constexpr int datTransmitCodeTableId = 18;        // five-tone transmit codes
+inline constexpr int datTransmitOptionTableId = 19;      // their options
+inline constexpr int datReceiveCodeTableId = 20;         // five-tone receive codes
+inline constexpr int datNewerDataTableId = 21;           // the newer-data mark and its companion
+inline constexpr int datMskCallTableId = 28;             // MSK call list
+inline constexpr int datMskGroupTableId = 29;            // MSK ID groups
+inline constexpr int datIndividualIdTableId = 34;        // individual-ID list
+inline constexpr int datTalkGroupTableId = 35;           // talk-group list
+inline constexpr int datIndividualIndexTableId = 85;     // sorted index of the individual IDs
+inline constexpr int datTalkGroupIndexTableId = 86;      // sorted index of the talk groups
 
 // Problems of a table list, one text each; empty when sound: a PTBL-ID twice, a static place
 // outside the working area, static places that overlap (except a bank-channel table on the

@@ -1,41 +1,54 @@
 #pragma once
 // A cell host without windows, for work on a document that no window shows (the
-// command-line tool, a list import on a scratch copy): a popup a cell asks for is only
-// noted, so the caller can answer it as a user would; message boxes are noted too and
-// answered with their first button (OK, Yes), so confirmations proceed and refusals can be
-// reported. The host installs an event manager with the record-table
-// service for its lifetime, so cells that add channels, repeaters and ID-list entries do it
-// as in the program.
-#include "base/cmcEvMan.h"
-#include "base/cmcMessageBox.h"
+// command-line tool, a list import on a scratch copy, the cell tests): every popup a cell
+// asks for is only noted, so the caller can answer it as a user would; clipboard texts and
+// help requests are noted too.
+//
+// A standalone host also sets up what a cell run needs around it, for its lifetime: an event
+// manager with the record-table service, so cells that add channels, repeaters and ID-list
+// entries do it as in the program, and message-box answers (the first button: OK, Yes), so
+// confirmations proceed and refusals can be reported. An embedded host leaves the event
+// manager and the message answers to its caller.
 #include "cells/CellHost.h"
-#include "cells/datRecordService.h"
+#include "cells/clLogic.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-// The popup a run asked for.
+// A popup a run asked for.
 struct indDeskPopup {
     enum class Kind { None, Selection, ModelSelection, BitField, Text, CharacterEditor };
     Kind kind = Kind::None;
-    std::string list;
-    int flex = 0;
-    int current = 0;
-    int first = 0; // bit field: positions first..last
+    int openerLogic = clNoLogic; // the opening cell
+    int openerArg = 0;
+    std::string list;  // selection lists
+    int flex = 0;      // Flex code of the result
+    int current = 0;   // current value (selection), bit set (bit field)
+    std::string title; // model selection popup
+    std::string text;  // text popup: the escaped text; character editor: the '0'/'1' dots
+    int first = 0;     // bit field: positions first..last and the label style
     int last = 0;
-    int width = 0; // character editor
+    int labelStyle = 0;
+    int maxLength = 0; // text popup
+    int width = 0;     // character editor
     int height = 0;
 };
 
-class indDeskHost final : public CellHost {
+enum class indDeskScope { Standalone, Embedded };
+
+class indDeskHost : public CellHost {
 public:
-    explicit indDeskHost(indDocument& document);
+    explicit indDeskHost(indDocument& document, indDeskScope scope = indDeskScope::Standalone);
+    // A host on an empty document of its own.
+    explicit indDeskHost(indDeskScope scope);
     ~indDeskHost() override;
     indDeskHost(const indDeskHost&) = delete;
     indDeskHost& operator=(const indDeskHost&) = delete;
 
     indDocument& Document() override { return document_; }
+    [[nodiscard]] int CurrentBank() const override { return currentBank_; }
+    void SetCurrentBank(int bank) { currentBank_ = bank; }
     [[nodiscard]] bool MakerMode() const override { return makerMode_; }
     // The maker's view: sheets keep their maker-only rows.
     void SetMakerMode(bool on) { makerMode_ = on; }
@@ -48,28 +61,33 @@ public:
     void OpenTextPopup(const cmcCellCapsule& opener, const std::string& escapedText, int maxLength) override;
     void OpenCharacterEditor(const cmcCellCapsule& opener, const std::string& bits, int width,
                              int height) override;
-    void SetClipboardText(const std::string&) override {}
-    void OpenHelp(const std::string&) override {}
+    void SetClipboardText(const std::string& text) override { clipboardText_ = text; }
+    void OpenHelp(const std::string& topic) override { helpTopics_.push_back(topic); }
 
-    // The popup asked for since the last call (Kind::None when none), forgotten.
+    // The popups asked for since the last TakePopup, oldest first.
+    [[nodiscard]] const std::vector<indDeskPopup>& Popups() const { return popups_; }
+    // The popup asked for last (Kind::None when none).
+    [[nodiscard]] const indDeskPopup& LastPopup() const;
+    // The popup asked for last (Kind::None when none); all are forgotten.
     indDeskPopup TakePopup();
+    // The text last put on the clipboard.
+    [[nodiscard]] const std::string& ClipboardText() const { return clipboardText_; }
+    // The help topics asked for, oldest first.
+    [[nodiscard]] const std::vector<std::string>& HelpTopics() const { return helpTopics_; }
     // The texts of the message boxes with an OK button alone (refusals and errors) shown
-    // since the last call, forgotten.
+    // since the last call, forgotten; always none for an embedded host.
     std::vector<std::string> TakeRefusals();
 
 private:
-    class Responder final : public cmcMessageResponder {
-    public:
-        cmcMbResult Respond(const cmcMessage& message) override;
-        std::vector<std::string> refusals;
-    };
+    struct Surroundings;
+    void record(const cmcCellCapsule& opener, indDeskPopup popup);
 
+    std::unique_ptr<indDocument> ownDocument_;
     indDocument& document_;
-    cmcEvMan events_;
-    cmcEvMan* previousEvents_;
-    std::unique_ptr<datRecordService> service_;
-    Responder responder_;
-    cmcMessageResponder* previousResponder_;
-    indDeskPopup popup_;
+    std::unique_ptr<Surroundings> surroundings_;
+    std::vector<indDeskPopup> popups_;
+    std::string clipboardText_;
+    std::vector<std::string> helpTopics_;
+    int currentBank_ = 0;
     bool makerMode_ = false;
 };

@@ -19,15 +19,13 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
-constexpr int ImageModelWordPlace = 0x180; // the model word 0x8824
-constexpr int ImageModelWord = 0x8824;
-constexpr int HeaderModelWordPlace = 0x2AA; // the model word 0x8826
-constexpr int NewerDataPlace = 0x11A7D;
-constexpr int NewerDataCompanionPlace = 0x11A7E;
-constexpr int LayoutFlagsPlace = 0x10BFE; // bit 0 set: the newer layout's second copies are in use
+constexpr int ImageModelWord = 0x8824; // at datSystemModelWordPlace
+constexpr int NewerDataPlace = datTablePlace(datNewerDataTableId);
+constexpr int NewerDataCompanionPlace = NewerDataPlace + 1;
 
 // Repeater tables of the working area.
 constexpr int SiteRecordSize = 8;
@@ -38,28 +36,101 @@ constexpr int RepeaterRecordMarker = 24;
 constexpr int RepeaterHeaderSize = 14;
 
 // The digital ID lists and their sorted index lists.
-constexpr int IndividualIdPlace = datTablePlace(34);
-constexpr int IndividualIdSize = datTableRecordSize(34);
-constexpr int TalkGroupPlace = datTablePlace(35);
-constexpr int TalkGroupSize = datTableRecordSize(35);
-constexpr int IndividualIndexPlace = datTablePlace(85);
-constexpr int TalkGroupIndexPlace = datTablePlace(86);
-constexpr int IndexListBytes = datTableRecordSize(85);
+constexpr int IndividualIdPlace = datTablePlace(datIndividualIdTableId);
+constexpr int IndividualIdSize = datTableRecordSize(datIndividualIdTableId);
+constexpr int TalkGroupPlace = datTablePlace(datTalkGroupTableId);
+constexpr int TalkGroupSize = datTableRecordSize(datTalkGroupTableId);
+constexpr int IndividualIndexPlace = datTablePlace(datIndividualIndexTableId);
+constexpr int TalkGroupIndexPlace = datTablePlace(datTalkGroupIndexTableId);
+constexpr int IndexListBytes = datTableRecordSize(datIndividualIndexTableId);
 
-// Tables whose records the load and save steps rework.
-constexpr int ReceiveCodePlace = datTablePlace(20); // 11 receive codes
-constexpr int ReceiveCodeSize = datTableRecordSize(20);
-constexpr int TransmitCodePlace = datTablePlace(18); // 32 transmit codes
-constexpr int TransmitCodeSize = datTableRecordSize(18);
-constexpr int TransmitOptionPlace = datTablePlace(19); // their options
-constexpr int TransmitOptionSize = datTableRecordSize(19);
-constexpr int MskGroupPlace = datTablePlace(29);
-constexpr int MskGroupSize = datTableRecordSize(29);
-constexpr int MskCallPlace = datTablePlace(28);
-constexpr int MskCallSize = datTableRecordSize(28);
-constexpr int UserCharacterPlace = datTablePlace(10);
-constexpr int UserCharacterSize = datTableRecordSize(10);
+// The records whose older first copies the load and save steps rework. The second copies
+// are where the record layout puts the fields the sheets edit; a code is 4 bytes (4 bytes
+// 0xFF follow its second copy), its first copy at byte 0.
+constexpr int CodeBytes = 4;
+constexpr int ReceiveMaskFirst = 0x1C; // the receive mask byte (3 bytes 0 follow its second copy)
+int ReceiveCodeSecond()
+{
+    return datFieldOf(datField::RxcCode).lo.byte;
+}
+int ReceiveMaskSecond()
+{
+    return datFieldOf(datField::RxcMask).lo.byte;
+}
+int TransmitCodeSecond()
+{
+    return datFieldOf(datField::TxcCode).lo.byte;
+}
+// The option byte (update, ABC and selection bits); its first copy at byte 0.
+int TransmitOptionSecond()
+{
+    return datFieldOf(datField::TxcUpdate).lo.byte;
+}
 constexpr int UserCharacterFieldsByte = 6; // six 3-byte fields of the large font's marks
+constexpr int UserCharacterFields = 6;
+
+// The layout fields the second copies are taken from, with the table each must lie in.
+struct FieldTable {
+    datField field;
+    int ptblId;
+};
+constexpr FieldTable CopyFields[] = {
+    {datField::RxcCode, datReceiveCodeTableId},
+    {datField::RxcMask, datReceiveCodeTableId},
+    {datField::TxcCode, datTransmitCodeTableId},
+    {datField::TxcUpdate, datTransmitOptionTableId},
+};
+
+// The table rows the load and save steps walk.
+constexpr const datTableDef& ReceiveCodes = datTableRowOf(datReceiveCodeTableId);
+constexpr const datTableDef& TransmitCodes = datTableRowOf(datTransmitCodeTableId);
+constexpr const datTableDef& TransmitOptions = datTableRowOf(datTransmitOptionTableId);
+constexpr const datTableDef& UserCharacters = datTableRowOf(datUserCharacterTableId);
+
+// The record bytes each step touches, by table: the self check holds them to the records.
+struct RecordBytes {
+    int ptblId;
+    int first; // bytes first .. end - 1 of a record
+    int end;
+};
+std::array<RecordBytes, 5> ReworkedBytes()
+{
+    return {{
+        {datReceiveCodeTableId, 0, ReceiveCodeSecond() + 2 * CodeBytes},
+        {datReceiveCodeTableId, ReceiveMaskFirst, ReceiveMaskSecond() + 4},
+        {datTransmitCodeTableId, 0, TransmitCodeSecond() + 2 * CodeBytes},
+        {datTransmitOptionTableId, 0, TransmitOptionSecond() + 2},
+        {datUserCharacterTableId, UserCharacterFieldsByte, UserCharacterFieldsByte + 3 * UserCharacterFields},
+    }};
+}
+
+// Single places of the working area the steps read or write, and their sizes.
+struct ImagePlace {
+    int place;
+    int bytes;
+};
+constexpr ImagePlace WorkingPlaces[] = {
+    {datLayoutFlagsPlace, 1},
+    {NewerDataPlace, 2},
+    {datWorkingIdentityPlace, 1},
+    {datFirstUsedChannelPlace, 2},
+    {datBankCountPlace, 2},
+    {datIndividualIdCountPlace, 2},
+    {datTalkGroupCountPlace, 2},
+    {datSiteCountPlace, datSites},
+    {datSiteRecordPlace, (SiteRecordSize * datSites)},
+};
+
+// The model identification, always taken from the default image: the system area's model
+// words and identification bytes, the header, the working area's identification byte and
+// first used channel.
+constexpr ImagePlace IdentificationPlaces[] = {
+    {datSystemModelWordPlace, 4},
+    {datSystemIdentityPlace, 3},
+    {datSignaturePlace, datHeaderModelWordPlace + 2 - datSignaturePlace},
+    {datWorkingIdentityPlace, 1},
+    {datFirstUsedChannelPlace, 2},
+};
 
 std::uint8_t* Bytes(cmcEeprom& image)
 {
@@ -96,30 +167,40 @@ void SetBit(std::uint8_t& byte, int bit, bool on)
     byte = on ? static_cast<std::uint8_t>(byte | mask) : static_cast<std::uint8_t>(byte & ~mask);
 }
 
-// The newer layout keeps second copies of three groups of fields. Data of the older layout
-// (bit 0 of 0x10BFE clear) gets them filled from the first copies after a load.
+// The record of table t at slot e.
+std::uint8_t* RecordAt(std::uint8_t* b, const datTableDef& t, int e)
+{
+    return b + t.staticPlace + t.recordSize * e;
+}
+
+// The newer layout keeps second copies of three groups of fields: the settings map's fields
+// with a second copy (two bytes: the first copy's byte, then 0), the receive codes and their
+// masks, the transmit codes and their option bytes. Data of the older layout (bit 0 of the
+// layout flags clear) gets them filled from the first copies after a load.
 void FillSecondCopies(std::uint8_t* b)
 {
-    b[0x10C00] = b[0x10B46];
-    b[0x10C01] = 0;
-    b[0x10C02] = b[0x10B47];
-    b[0x10C03] = 0;
-    for (int e = 0; e < 11; ++e) {
-        std::uint8_t* p = b + ReceiveCodePlace + ReceiveCodeSize * e;
-        std::memcpy(p + 0x2C, p, 4);
-        std::memset(p + 0x30, 0xFF, 4);
-        p[0x25] = p[0x1C];
-        std::memset(p + 0x26, 0, 3);
+    for (const datSettingDef& row : datSettingsMap()) {
+        if (row.mirrorPlace == 0)
+            continue;
+        b[row.mirrorPlace] = b[datSettingPlace(row, 0, 0)];
+        b[row.mirrorPlace + 1] = 0;
     }
-    for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + TransmitCodePlace + TransmitCodeSize * e;
-        std::memcpy(p + 4, p, 4);
-        std::memset(p + 8, 0xFF, 4);
+    for (int e = 0; e < ReceiveCodes.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, ReceiveCodes, e);
+        std::memcpy(p + ReceiveCodeSecond(), p, CodeBytes);
+        std::memset(p + ReceiveCodeSecond() + CodeBytes, 0xFF, CodeBytes);
+        p[ReceiveMaskSecond()] = p[ReceiveMaskFirst];
+        std::memset(p + ReceiveMaskSecond() + 1, 0, 3);
     }
-    for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + TransmitOptionPlace + TransmitOptionSize * e;
-        p[2] = p[0];
-        p[3] = 0;
+    for (int e = 0; e < TransmitCodes.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, TransmitCodes, e);
+        std::memcpy(p + TransmitCodeSecond(), p, CodeBytes);
+        std::memset(p + TransmitCodeSecond() + CodeBytes, 0xFF, CodeBytes);
+    }
+    for (int e = 0; e < TransmitOptions.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, TransmitOptions, e);
+        p[TransmitOptionSecond()] = p[0];
+        p[TransmitOptionSecond() + 1] = 0;
     }
 }
 
@@ -127,36 +208,55 @@ void FillSecondCopies(std::uint8_t* b)
 // copies the radio's older firmware reads.
 void FoldSecondCopies(std::uint8_t* b)
 {
-    b[0x10B46] = static_cast<std::uint8_t>(b[0x10C00] & ~1u);
-    b[0x10B47] = static_cast<std::uint8_t>(b[0x10C02] & ~1u);
-    for (int e = 0; e < 11; ++e) {
-        std::uint8_t* p = b + ReceiveCodePlace + ReceiveCodeSize * e;
-        std::memcpy(p, p + 0x2C, 3);
-        p[3] = static_cast<std::uint8_t>((p[0x2F] & 0xF0) | 0x0F);
-        p[0x1C] = static_cast<std::uint8_t>(p[0x25] & ~1u);
+    for (const datSettingDef& row : datSettingsMap()) {
+        if (row.mirrorPlace != 0)
+            b[datSettingPlace(row, 0, 0)] = static_cast<std::uint8_t>(b[row.mirrorPlace] & ~1u);
     }
-    for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + TransmitCodePlace + TransmitCodeSize * e;
-        std::memcpy(p, p + 4, 3);
-        p[3] = static_cast<std::uint8_t>((p[7] & 0xF0) | 0x0F);
+    for (int e = 0; e < ReceiveCodes.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, ReceiveCodes, e);
+        std::memcpy(p, p + ReceiveCodeSecond(), CodeBytes - 1);
+        p[CodeBytes - 1] = static_cast<std::uint8_t>((p[ReceiveCodeSecond() + CodeBytes - 1] & 0xF0) | 0x0F);
+        p[ReceiveMaskFirst] = static_cast<std::uint8_t>(p[ReceiveMaskSecond()] & ~1u);
     }
-    for (int e = 0; e < 32; ++e) {
-        std::uint8_t* p = b + TransmitOptionPlace + TransmitOptionSize * e;
-        p[0] = static_cast<std::uint8_t>(p[2] & ~1u);
+    for (int e = 0; e < TransmitCodes.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, TransmitCodes, e);
+        std::memcpy(p, p + TransmitCodeSecond(), CodeBytes - 1);
+        p[CodeBytes - 1] = static_cast<std::uint8_t>((p[TransmitCodeSecond() + CodeBytes - 1] & 0xF0) | 0x0F);
     }
-    b[LayoutFlagsPlace] |= 1;
+    for (int e = 0; e < TransmitOptions.slots; ++e) {
+        std::uint8_t* p = RecordAt(b, TransmitOptions, e);
+        p[0] = static_cast<std::uint8_t>(p[TransmitOptionSecond()] & ~1u);
+    }
+    b[datLayoutFlagsPlace] |= 1;
+}
+
+// A record's has-text mark is set exactly when its text holds a character.
+struct TextMark {
+    datField text;
+    datField mark;
+};
+constexpr TextMark TextMarks[] = {
+    {datField::MskGrpText, datField::MskGrpHasText},
+    {datField::MskCallText, datField::MskCallHasText},
+};
+
+void MarkTexts(std::uint8_t* b, const TextMark& textMark)
+{
+    const datFieldDef& text = datFieldOf(textMark.text);
+    const datFieldDef& mark = datFieldOf(textMark.mark);
+    const datPartDef& part = datPartsOf(text.kind)[static_cast<std::size_t>(text.part)];
+    for (int i = 0; i < part.slots; ++i) {
+        std::uint8_t* record = b + part.base + part.stride * i;
+        SetBit(record[mark.lo.byte], mark.lo.bitLow, HoldsCharacter(record + text.lo.byte, text.lo.nBytes));
+    }
 }
 
 // The model identification always comes from the default image. The mode and header bytes
 // are packed from their working-area mirrors, so the mirrors follow the copy.
 void CopyIdentification(std::uint8_t* b, const std::uint8_t* d)
 {
-    const auto copy = [&](int from, int to) { std::memcpy(b + from, d + from, to - from + 1); };
-    copy(0x0180, 0x0183);
-    copy(0x0188, 0x018A);
-    copy(0x02A0, 0x02AB);
-    copy(0x107BC, 0x107BC);
-    copy(0x107BE, 0x107BF);
+    for (const ImagePlace& p : IdentificationPlaces)
+        std::memcpy(b + p.place, d + p.place, static_cast<std::size_t>(p.bytes));
     SetBE32(b + datModeMirrorPlace, b[datModeBytePlace]);
     SetBE32(b + datHeaderMirrorPlace, b[datHeaderBytePlace]);
 }
@@ -209,11 +309,11 @@ int indCheckImage(const cmcEeprom& image, bool strict)
     if (image.GetSize() < cmcWorkingAreaStart)
         return 1;
     const std::uint8_t* b = image.Bytes();
-    if (GetBE16(b + ImageModelWordPlace) != ImageModelWord || b[datModeBytePlace] > 1)
+    if (GetBE16(b + datSystemModelWordPlace) != ImageModelWord || b[datModeBytePlace] > 1)
         return 1;
     if (!strict)
         return 0;
-    if (!IsSignature(b + datSignaturePlace) || GetBE16(b + HeaderModelWordPlace) != indModelWord1)
+    if (!IsSignature(b + datSignaturePlace) || GetBE16(b + datHeaderModelWordPlace) != indModelWord1)
         return 1;
     // The packing leaves its signature as the last 8 bytes of the used dynamic area.
     const int end = GetBE16(b + datUsedEndPlace) - GetBE16(b + datBasePlace) + datDynamicBase;
@@ -274,7 +374,7 @@ void indBeforeSave(cmcEeprom& image, const cmcEeprom& defaultImage, indSaveStage
     const std::uint8_t* d = Bytes(defaultImage);
     if (stage == indSaveStage::AfterLoad) {
         Dynamic2Static(image);
-        if ((b[LayoutFlagsPlace] & 1) == 0)
+        if ((b[datLayoutFlagsPlace] & 1) == 0)
             FillSecondCopies(b);
         words.ClearAlternativeFlags();
     }
@@ -329,22 +429,15 @@ void indRecomputeSummaryFields(cmcEeprom& image, const cmcEeprom& defaultImage, 
             break;
         }
     }
-    SetBE16(b + 0x107BE, firstUsed);
+    SetBE16(b + datFirstUsedChannelPlace, firstUsed);
 
-    for (int i = 0; i < 8; ++i) {
-        std::uint8_t* group = b + MskGroupPlace + MskGroupSize * i;
-        SetBit(group[29], 2, HoldsCharacter(group + 2, 12));
-    }
-    for (int i = 0; i < 32; ++i) {
-        std::uint8_t* entry = b + MskCallPlace + MskCallSize * i;
-        SetBit(entry[13], 5, HoldsCharacter(entry, 12));
-    }
+    for (const TextMark& mark : TextMarks)
+        MarkTexts(b, mark);
 
     if (lcdFontSize == 2) {
-        for (int k = 0; k < 16; ++k) {
-            for (int field = 0; field < 6; ++field) {
-                std::uint8_t* p =
-                    b + UserCharacterPlace + UserCharacterFieldsByte + UserCharacterSize * k + 3 * field;
+        for (int k = 0; k < UserCharacters.slots; ++k) {
+            for (int field = 0; field < UserCharacterFields; ++field) {
+                std::uint8_t* p = RecordAt(b, UserCharacters, k) + UserCharacterFieldsByte + 3 * field;
                 p[1] = static_cast<std::uint8_t>(p[1] & 0x7F);
                 p[2] = 0;
             }
@@ -410,9 +503,72 @@ indRepeaterImport indImportRepeaterRecord(cmcEeprom& image, const cmcEeprom& def
     return result;
 }
 
+namespace {
+void CheckWorkingPlace(std::vector<std::string>& problems, ImagePlace p)
+{
+    if (p.place < cmcWorkingAreaStart || p.place + p.bytes > cmcImageSize)
+        problems.push_back(Format("The place 0x%X (%d bytes) is not in the working area.", p.place, p.bytes));
+}
+
+void CheckRecordBytes(std::vector<std::string>& problems, const RecordBytes& r)
+{
+    const datTableDef* table = datFindTable(r.ptblId);
+    if (table == nullptr || r.first < 0 || r.end > table->recordSize)
+        problems.push_back(
+            Format("Bytes %d to %d are not in a record of PTBL-ID %d.", r.first, r.end - 1, r.ptblId));
+}
+
+void CheckTextMark(std::vector<std::string>& problems, const TextMark& m)
+{
+    const datFieldDef& text = datFieldOf(m.text);
+    const datFieldDef& mark = datFieldOf(m.mark);
+    const std::span<const datPartDef> parts = datPartsOf(text.kind);
+    const bool samePart = mark.kind == text.kind && mark.part == text.part &&
+                          text.part < static_cast<int>(parts.size()) &&
+                          parts[static_cast<std::size_t>(text.part)].form == datPartForm::Bytes;
+    if (!samePart || text.compose != datCompose::Text || mark.Width() != 1)
+        problems.push_back(Format("The text mark of kind %d is not a bit beside its text.", text.kind));
+}
+} // namespace
+
+std::vector<std::string> indModelDataProblems()
+{
+    std::vector<std::string> problems;
+    for (const ImagePlace& p : WorkingPlaces)
+        CheckWorkingPlace(problems, p);
+    for (const datSettingDef& row : datSettingsMap()) {
+        if (row.mirrorPlace != 0)
+            CheckWorkingPlace(problems, {row.mirrorPlace, 2});
+    }
+    for (const ImagePlace& p : IdentificationPlaces) {
+        if (p.place >= cmcWorkingAreaStart)
+            CheckWorkingPlace(problems, p);
+        else if (p.place < 0 || p.place + p.bytes > datDynamicBase)
+            problems.push_back(Format("The identification at 0x%X is not in the system area.", p.place));
+    }
+    for (const FieldTable& f : CopyFields) {
+        const datFieldDef& field = datFieldOf(f.field);
+        if (datPartsOf(field.kind)[static_cast<std::size_t>(field.part)].ptblId != f.ptblId)
+            problems.push_back(
+                Format("A second copy of kind %d is not in PTBL-ID %d.", field.kind, f.ptblId));
+    }
+    for (const RecordBytes& r : ReworkedBytes())
+        CheckRecordBytes(problems, r);
+    for (const TextMark& m : TextMarks)
+        CheckTextMark(problems, m);
+    const datFieldDef& dots = datFieldOf(datField::UcDots);
+    if (datPartsOf(dots.kind)[static_cast<std::size_t>(dots.part)].ptblId != datUserCharacterTableId ||
+        UserCharacterFieldsByte + 3 * UserCharacterFields > dots.lo.byte + dots.lo.nBytes)
+        problems.push_back("The large font's marks are not in the user characters' dots.");
+    return problems;
+}
+
 void indSelfCheck()
 {
     datSelfCheckTables();
     datSelfCheckLayout();
     datSelfCheckSettingsMap();
+    const std::vector<std::string> problems = indModelDataProblems();
+    if (!problems.empty())
+        cmcFatalStop("Self Check Error.\nModel data: " + problems.front());
 }

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 class cmcEeprom;
 
@@ -118,6 +120,12 @@ struct indRepeaterImport {
 indRepeaterImport indImportRepeaterRecord(cmcEeprom& image, const cmcEeprom& defaultImage, int site,
                                           std::span<const std::uint8_t> record);
 
+// Problems of the places the load and save steps use, one text each; empty when sound: a
+// place outside the working area or the identification outside the system area, reworked
+// bytes outside their table's records, a text mark that is not a bit of its text's record,
+// the large font's marks outside the user characters' dots.
+[[nodiscard]] std::vector<std::string> indModelDataProblems();
 // The start-up self check of the model's definitions (the table list and the record
-// layouts, the settings map): the first problem is a fatal stop.
+// layouts, the settings map, the places of the model data): the first problem is a fatal
+// stop.
 void indSelfCheck();

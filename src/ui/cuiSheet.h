@@ -226,7 +226,20 @@ private:
     void applyStartPosition();
     // drawing
     enum class CellParts { All, Frame, Text };
+    struct CellPaint;
+    // Draws a cell in stages: its run, background, rules, then text and marks.
     void paintCell(QPainter& painter, int col, int row, const QRect& rect, const QRect* run, CellParts parts);
+    [[nodiscard]] CellPaint locateRun(int col, int row, const QRect& rect, const QRect* run);
+    [[nodiscard]] bool isHighlighted(const CellPaint& cell);
+    void paintBackground(QPainter& painter, CellPaint& cell, bool frame);
+    void paintRules(QPainter& painter, const CellPaint& cell);
+    void paintContent(QPainter& painter, CellPaint& cell);
+    std::string cellText(const CellPaint& cell, cmcCellCapsule& capsule, std::uint32_t& fontColour);
+    [[nodiscard]] QColor textPen(const CellPaint& cell, std::uint32_t fontColour) const;
+    double paintText(QPainter& painter, const CellPaint& cell, const cmcCellCapsule& capsule,
+                     const std::string& text, const QFont& font, const QColor& pen);
+    double paintLines(QPainter& painter, const cmcCellObj& start, const QRect& area, const std::string& text,
+                      const QFont& font, const QColor& pen);
     void updateHighlightColours();
     void drawMark(QPainter& painter, const QRect& rect, const cmcCellCapsule& capsule, bool rightAligned,
                   int penX);

@@ -81,225 +81,293 @@ int cuiSheet::RuleWidth() const
     return Printing() ? std::max(1, static_cast<int>(std::lround(printScale_))) : 1;
 }
 
+// What the drawing stages of one cell share: where the cell and its run lie and how the
+// cell is lit.
+struct cuiSheet::CellPaint {
+    int col = 0;
+    int row = 0;
+    QRect rect;     // the cell itself
+    QRect textRect; // the run's text area (on a page, the part the page holds)
+    clsSheetCellId* entry = nullptr;
+    cmcCellObj* start = nullptr; // the run's start: it owns text, colour and logic
+    int runStart = 0;
+    bool printing = false;
+    bool highlighted = false;
+    bool dark = false;        // printed white on dark grey
+    bool onHighlight = false; // on the highlight of the sheet with the focus
+    bool onInactive = false;  // on the highlight of a sheet without the focus
+};
+
 void cuiSheet::paintCell(QPainter& painter, int col, int row, const QRect& rect, const QRect* run,
                          CellParts parts)
 {
     if (building_ || cells_.empty() || rect.width() < 1 || rect.height() < 1)
         return;
     updateHighlightColours();
-    const bool printing = Printing();
-    const double s = printScale_;
-    clsSheetCellId& entry = CellAt(col, row);
-    const cmcCellObj& cell = entry.cell;
+    CellPaint cell = locateRun(col, row, rect, run);
+    cell.highlighted = isHighlighted(cell);
+    const bool frame = parts != CellParts::Text;
+    paintBackground(painter, cell, frame);
+    if (frame)
+        paintRules(painter, cell);
+    if (parts != CellParts::Frame)
+        paintContent(painter, cell);
+}
 
-    // Right rule: not into a joined neighbour, and only when something follows.
-    bool laterWidth = false;
-    for (int c = col + 1; c < cols_ && !laterWidth; ++c)
-        laterWidth = grid_->ColWidth(c) > 0;
-    const bool rightRule =
-        laterWidth && !(col + 1 < cols_ && (CellAt(col + 1, row).cell.layout & cmcCellObj::Joined) != 0);
-
-    // The run of joined cells this cell belongs to: its start owns text, colour and logic.
+cuiSheet::CellPaint cuiSheet::locateRun(int col, int row, const QRect& rect, const QRect* run)
+{
+    CellPaint cell;
+    cell.col = col;
+    cell.row = row;
+    cell.rect = rect;
+    cell.entry = &CellAt(col, row);
+    cell.printing = Printing();
+    // The run of joined cells this cell belongs to.
     int textLeft = rect.left();
     int textRight = rect.left() + rect.width();
     for (int c = col + 1; c < cols_ && (CellAt(c, row).cell.layout & cmcCellObj::Joined) != 0; ++c)
         textRight += grid_->ColWidth(c);
     int runStart = col;
-    if ((cell.layout & cmcCellObj::Joined) != 0) {
+    if ((cell.entry->cell.layout & cmcCellObj::Joined) != 0) {
         while (runStart > 0 && (CellAt(runStart, row).cell.layout & cmcCellObj::Joined) != 0) {
             --runStart;
             textLeft -= grid_->ColWidth(runStart);
         }
     }
-    cmcCellObj& start = CellAt(runStart, row).cell;
+    cell.runStart = runStart;
+    cell.start = &CellAt(runStart, row).cell;
     // A page shows the part of a run it holds: the printing engine gives that span.
-    const QRect textRect =
-        run != nullptr ? *run : QRect(textLeft, rect.top(), textRight - textLeft, rect.height());
-    const bool frame = parts != CellParts::Text;
-    const bool withText = parts != CellParts::Frame;
+    cell.textRect = run != nullptr ? *run : QRect(textLeft, rect.top(), textRight - textLeft, rect.height());
+    return cell;
+}
 
+// Selected, marked, current, or the tail of the current stop cell.
+bool cuiSheet::isHighlighted(const CellPaint& cell)
+{
     const int current = grid_->Col();
     const int currentRow = grid_->Row();
-    bool highlighted = (entry.multiSelectable && (entry.selected || entry.rowMarked)) ||
-                       (col == current && row == currentRow);
-    if (!highlighted && (start.marks & cmcCellObj::Tail) != 0 && row == currentRow) {
-        int owner = runStart - 1;
-        while (owner >= 0 && (CellAt(owner, row).cell.marks & cmcCellObj::Tail) != 0)
-            --owner;
-        highlighted = owner >= 0 && owner == current && CellAt(owner, row).cell.IsStop();
-    }
+    const clsSheetCellId& entry = *cell.entry;
+    if ((entry.multiSelectable && (entry.selected || entry.rowMarked)) ||
+        (cell.col == current && cell.row == currentRow))
+        return true;
+    if ((cell.start->marks & cmcCellObj::Tail) == 0 || cell.row != currentRow)
+        return false;
+    int owner = cell.runStart - 1;
+    while (owner >= 0 && (CellAt(owner, cell.row).cell.marks & cmcCellObj::Tail) != 0)
+        --owner;
+    return owner >= 0 && owner == current && CellAt(owner, cell.row).cell.IsStop();
+}
 
-    // Background.
-    bool dark = false;
-    bool onHighlight = false;
-    bool onInactive = false;
-    if (printing) {
-        dark = !isWhiteish(start.colour);
-        if (dark && frame)
-            painter.fillRect(rect, cuiCellStyle::Colour(darkPrintColour));
+// Paper shows coloured cells dark grey; the screen shows the cell's colour, the select line
+// or the highlight.
+void cuiSheet::paintBackground(QPainter& painter, CellPaint& cell, bool frame)
+{
+    const cmcCellObj& start = *cell.start;
+    if (cell.printing) {
+        cell.dark = !isWhiteish(start.colour);
+        if (cell.dark && frame)
+            painter.fillRect(cell.rect, cuiCellStyle::Colour(darkPrintColour));
+        return;
+    }
+    QColor background;
+    if (!cell.highlighted || EditorShown()) {
+        if (colorSelectLine_ && cell.row == grid_->Row() && cell.col >= grid_->FixedCols() && !popupMode_)
+            background = selectLineColour_;
+        else
+            background = cuiCellStyle::Colour(start.colour);
     } else {
-        QColor background;
-        if (!highlighted || EditorShown()) {
-            if (colorSelectLine_ && row == currentRow && col >= grid_->FixedCols() && !popupMode_)
-                background = selectLineColour_;
-            else
-                background = cuiCellStyle::Colour(start.colour);
+        if (grid_->hasFocus() || popupMode_) {
+            background = cuiCellStyle::Colour(cuiCellStyle::clHighlight);
+            cell.onHighlight = true;
         } else {
-            if (grid_->hasFocus() || popupMode_) {
-                background = cuiCellStyle::Colour(cuiCellStyle::clHighlight);
-                onHighlight = true;
-            } else {
-                background = inactiveHighlight_;
-                onInactive = true;
-            }
-            wheelDirection_ = 0;
-            if (start.logic == clIndex(clLogic::CL_CloneInfo_Dummy)) {
-                background = Qt::white;
-                onHighlight = onInactive = false;
-            }
+            background = inactiveHighlight_;
+            cell.onInactive = true;
         }
-        painter.fillRect(rect, background);
+        wheelDirection_ = 0;
+        if (start.logic == clIndex(clLogic::CL_CloneInfo_Dummy)) {
+            background = Qt::white;
+            cell.onHighlight = cell.onInactive = false;
+        }
     }
+    painter.fillRect(cell.rect, background);
+}
 
-    // Rules.
+void cuiSheet::paintRules(QPainter& painter, const CellPaint& cell)
+{
+    const QRect& rect = cell.rect;
+    const cmcCellObj& own = cell.entry->cell;
+    // Right rule: not into a joined neighbour, and only when something follows.
+    bool laterWidth = false;
+    for (int c = cell.col + 1; c < cols_ && !laterWidth; ++c)
+        laterWidth = grid_->ColWidth(c) > 0;
+    const bool rightRule =
+        laterWidth &&
+        !(cell.col + 1 < cols_ && (CellAt(cell.col + 1, cell.row).cell.layout & cmcCellObj::Joined) != 0);
     const QColor ruleColour =
-        printing ? QColor(Qt::black)
-                 : cuiCellStyle::Colour(isWhiteish(start.colour) ? ruleGrey : cuiCellStyle::White);
+        cell.printing ? QColor(Qt::black)
+                      : cuiCellStyle::Colour(isWhiteish(cell.start->colour) ? ruleGrey : cuiCellStyle::White);
     // On paper a rule is as thick as a screen pixel is in printer dots, inside the cell.
     const int thickness = std::min({RuleWidth(), rect.width(), rect.height()});
     const int right = rect.left() + rect.width() - thickness;
     const int bottom = rect.top() + rect.height() - thickness;
-    if (frame && (cell.layout & cmcCellObj::BottomRule) != 0)
+    if ((own.layout & cmcCellObj::BottomRule) != 0)
         painter.fillRect(QRect(rect.left(), bottom, rect.width(), thickness), ruleColour);
-    if (frame && rightRule) {
-        const int rule = cell.marks & cmcCellObj::RightRuleMask;
-        if (rule == 1)
-            painter.fillRect(QRect(right, rect.top(), thickness, rect.height()), ruleColour);
-        else if (rule == 2) {
-            const int from = rect.top() + (rect.height() * 7) / 10;
-            painter.fillRect(QRect(right, from, thickness, bottom + thickness - from), ruleColour);
-        }
-    }
-    if (!withText)
+    if (!rightRule)
         return;
+    const int rule = own.marks & cmcCellObj::RightRuleMask;
+    if (rule == 1) {
+        painter.fillRect(QRect(right, rect.top(), thickness, rect.height()), ruleColour);
+    } else if (rule == 2) {
+        const int from = rect.top() + (rect.height() * 7) / 10;
+        painter.fillRect(QRect(right, from, thickness, bottom + thickness - from), ruleColour);
+    }
+}
 
-    // Font and its colour.
-    const cmcCellFont* fontSpec = start.EffectiveFont();
+// The text with its font and colour, then the warning, error and differs marks.
+void cuiSheet::paintContent(QPainter& painter, CellPaint& cell)
+{
+    const cmcCellFont* fontSpec = cell.start->EffectiveFont();
     if (fontSpec == nullptr)
         fontSpec = basicCell_.EffectiveFont();
     // Font heights are the device's own (the print font height is given in its dots): the
     // cell is drawn with the font it was measured with.
     const QFont font = cuiCellStyle::Font(fontSpec);
     std::uint32_t fontColour =
-        onHighlight ? cuiCellStyle::clHighlightText : cuiCellStyle::FontColour(fontSpec);
-
-    // The text, through the cell handler when the run start has a logic.
-    std::string text = start.DisplayText();
+        cell.onHighlight ? cuiCellStyle::clHighlightText : cuiCellStyle::FontColour(fontSpec);
     cmcCellCapsule& capsule = paintCapsule_;
-    capsule.Reset();
-    bool painted = false;
-    if (start.HasLogic()) {
-        if (text.empty())
-            text.assign(1, ' ');
-        capsule.source = source_.get();
-        capsule.cell = &start;
-        capsule.drawing = true;
-        capsule.images = const_cast<cuiImageList*>(images_);
-        capsule.rect = {textRect.left(), textRect.top(), textRect.width(), textRect.height()};
-        capsule.state = static_cast<std::uint8_t>((highlighted ? cmcCellCapsule::Current : 0) |
-                                                  (printing ? cmcCellCapsule::Printing : 0));
-        callHandler(capsule, ModePaint);
-        text = capsule.output;
-        if (capsule.fontColour)
-            fontColour = *capsule.fontColour;
-    }
-    QColor penColour;
-    if (printing) {
-        penColour = dark ? Qt::white : Qt::black;
-    } else {
-        if (onInactive && (fontColour == cuiCellStyle::clBtnFace || fontColour == cuiCellStyle::Silver ||
-                           fontColour == cuiCellStyle::clGrayText ||
-                           fontColour == cuiCellStyle::Encode(inactiveHighlight_)))
-            fontColour = cuiCellStyle::clWindow;
-        penColour = cuiCellStyle::Colour(fontColour);
-    }
+    const std::string text = cellText(cell, capsule, fontColour);
+    const QColor pen = textPen(cell, fontColour);
+    const double penX = paintText(painter, cell, capsule, text, font, pen);
 
-    // Layout and text.
-    const int tLeft = textRect.left();
-    const int tTop = textRect.top();
-    const int tRight = textRect.left() + textRect.width();
-    const int tBottom = textRect.top() + textRect.height();
-    double penX = tLeft;
+    if ((capsule.state & (cmcCellCapsule::Warning | cmcCellCapsule::Error)) != 0)
+        drawMark(painter, cell.rect, capsule, cell.start->HorizontalAlignment() == 2, static_cast<int>(penX));
+    capsule.state &= static_cast<std::uint8_t>(~(cmcCellCapsule::Warning | cmcCellCapsule::Error));
+    if (cell.entry->differs && !cell.printing)
+        drawDiffersMark(painter, cell.rect);
+}
+
+// The text, through the cell handler when the run start has a logic; the handler may also
+// choose the font colour, the way of painting and the marks.
+std::string cuiSheet::cellText(const CellPaint& cell, cmcCellCapsule& capsule, std::uint32_t& fontColour)
+{
+    cmcCellObj& start = *cell.start;
+    std::string text = start.DisplayText();
+    capsule.Reset();
+    if (!start.HasLogic())
+        return text;
+    if (text.empty())
+        text.assign(1, ' ');
+    const QRect& area = cell.textRect;
+    capsule.source = source_.get();
+    capsule.cell = &start;
+    capsule.drawing = true;
+    capsule.images = const_cast<cuiImageList*>(images_);
+    capsule.rect = {area.left(), area.top(), area.width(), area.height()};
+    capsule.state = static_cast<std::uint8_t>((cell.highlighted ? cmcCellCapsule::Current : 0) |
+                                              (cell.printing ? cmcCellCapsule::Printing : 0));
+    callHandler(capsule, ModePaint);
+    if (capsule.fontColour)
+        fontColour = *capsule.fontColour;
+    return capsule.output;
+}
+
+// Paper prints black, or white on dark grey; on an inactive highlight greyed text turns
+// to the window colour so that it stays readable.
+QColor cuiSheet::textPen(const CellPaint& cell, std::uint32_t fontColour) const
+{
+    if (cell.printing)
+        return cell.dark ? Qt::white : Qt::black;
+    if (cell.onInactive &&
+        (fontColour == cuiCellStyle::clBtnFace || fontColour == cuiCellStyle::Silver ||
+         fontColour == cuiCellStyle::clGrayText || fontColour == cuiCellStyle::Encode(inactiveHighlight_)))
+        fontColour = cuiCellStyle::clWindow;
+    return cuiCellStyle::Colour(fontColour);
+}
+
+// Paints the text the way the handler chose; returns where the pen stopped, which places a
+// warning or error mark after the text.
+double cuiSheet::paintText(QPainter& painter, const CellPaint& cell, const cmcCellCapsule& capsule,
+                           const std::string& text, const QFont& font, const QColor& pen)
+{
+    const QRect& area = cell.textRect;
     if (capsule.paintAs == cmcPaint::Custom && cellPainter_) {
-        cellPainter_(painter, textRect, capsule, penColour);
-        painted = true;
-    } else if (capsule.paintAs == cmcPaint::RadioText) {
-        const std::string bytes = cmcUnescapeText(text);
-        const int inset = static_cast<int>(4 * s + 0.5);
-        const QRectF area(tLeft + inset, tTop + 1, std::max(textRect.width() - 2 * inset, 1),
-                          std::max(textRect.height() - 2, 1));
+        cellPainter_(painter, area, capsule, pen);
+        return area.left();
+    }
+    if (capsule.paintAs == cmcPaint::RadioText) {
+        const int inset = static_cast<int>(4 * printScale_ + 0.5);
+        const QRectF inner(area.left() + inset, area.top() + 1, std::max(area.width() - 2 * inset, 1),
+                           std::max(area.height() - 2, 1));
         const indDocument& document = host_.Document();
         cuiRadioFont::Layout layout;
         layout.maxLines = 2;
-        penX = cuiRadioFont::Shared().Paint(painter, area, bytes, layout, penColour, &document.Working(),
-                                            document.LcdFontSize());
-        painted = true;
+        return cuiRadioFont::Shared().Paint(painter, inner, cmcUnescapeText(text), layout, pen,
+                                            &document.Working(), document.LcdFontSize());
     }
-    if (!painted && !text.empty()) {
-        painter.setFont(font);
-        painter.setPen(penColour);
-        const QFontMetricsF metrics(font, painter.device());
-        const QStringList lines = QString::fromStdString(text).split('\n');
-        double width = 0;
-        for (const QString& line : lines)
-            width = std::max(width, metrics.horizontalAdvance(line));
-        const double lineHeight = metrics.height();
-        const double height = lineHeight * lines.size();
-        int y = 0;
-        switch (start.VerticalAlignment()) {
-        case 1:
-            y = tTop + static_cast<int>((tBottom + 1 - tTop - height) / 2);
-            break;
-        case 2:
-            y = static_cast<int>(tBottom + 1 - tTop - height - s - 1 + 0.5 + tTop);
-            break;
-        default:
-            y = static_cast<int>(tTop + s + 0.5);
-            break;
-        }
-        for (const QString& line : lines) {
-            const double w = metrics.horizontalAdvance(line);
-            int x = 0;
-            switch (start.HorizontalAlignment()) {
-            case 1:
-                x = tLeft + static_cast<int>((tRight + 1 - tLeft - w) / 2);
-                break;
-            case 2:
-                x = static_cast<int>(tRight + 1 - tLeft - w - 4 * s + 0.5 + tLeft);
-                break;
-            default:
-                x = static_cast<int>(tLeft + 4 * s + 0.5);
-                break;
-            }
-            x = std::max(x, tLeft);
-            if (tLeft + w + 1 < tRight) {
-                painter.drawText(QPointF(x, y + metrics.ascent()), line);
-            } else {
-                painter.save();
-                painter.setClipRect(textRect, Qt::IntersectClip);
-                painter.drawText(QPointF(x, y + metrics.ascent()), line);
-                painter.restore();
-            }
-            penX = tLeft + w + 1 < tRight ? x + w : tRight;
-            y += static_cast<int>(lineHeight);
-        }
-    }
+    if (text.empty())
+        return area.left();
+    return paintLines(painter, *cell.start, area, text, font, pen);
+}
 
-    if ((capsule.state & (cmcCellCapsule::Warning | cmcCellCapsule::Error)) != 0)
-        drawMark(painter, rect, capsule, start.HorizontalAlignment() == 2, static_cast<int>(penX));
-    capsule.state &= static_cast<std::uint8_t>(~(cmcCellCapsule::Warning | cmcCellCapsule::Error));
-    if (entry.differs && !printing)
-        drawDiffersMark(painter, rect);
+namespace {
+// The top of a block of text `height` high in [top, bottom]: 0 top, 1 centred, 2 bottom.
+int alignedTop(int alignment, int top, int bottom, double height, double s)
+{
+    switch (alignment) {
+    case 1:
+        return top + static_cast<int>((bottom + 1 - top - height) / 2);
+    case 2:
+        return static_cast<int>(bottom + 1 - top - height - s - 1 + 0.5 + top);
+    default:
+        return static_cast<int>(top + s + 0.5);
+    }
+}
+
+// The left of a line `width` wide in [left, right]: 0 left, 1 centred, 2 right.
+int alignedLeft(int alignment, int left, int right, double width, double s)
+{
+    switch (alignment) {
+    case 1:
+        return left + static_cast<int>((right + 1 - left - width) / 2);
+    case 2:
+        return static_cast<int>(right + 1 - left - width - 4 * s + 0.5 + left);
+    default:
+        return static_cast<int>(left + 4 * s + 0.5);
+    }
+}
+} // namespace
+
+// Plain text lines, aligned as the cell says; a line wider than the area is clipped to it.
+double cuiSheet::paintLines(QPainter& painter, const cmcCellObj& start, const QRect& area,
+                            const std::string& text, const QFont& font, const QColor& pen)
+{
+    const double s = printScale_;
+    const int left = area.left();
+    const int right = area.left() + area.width();
+    painter.setFont(font);
+    painter.setPen(pen);
+    const QFontMetricsF metrics(font, painter.device());
+    const QStringList lines = QString::fromStdString(text).split('\n');
+    const double lineHeight = metrics.height();
+    int y = alignedTop(start.VerticalAlignment(), area.top(), area.top() + area.height(),
+                       lineHeight * lines.size(), s);
+    double penX = left;
+    for (const QString& line : lines) {
+        const double w = metrics.horizontalAdvance(line);
+        const int x = std::max(alignedLeft(start.HorizontalAlignment(), left, right, w, s), left);
+        const bool fits = left + w + 1 < right;
+        if (fits) {
+            painter.drawText(QPointF(x, y + metrics.ascent()), line);
+        } else {
+            painter.save();
+            painter.setClipRect(area, Qt::IntersectClip);
+            painter.drawText(QPointF(x, y + metrics.ascent()), line);
+            painter.restore();
+        }
+        penX = fits ? x + w : right;
+        y += static_cast<int>(lineHeight);
+    }
+    return penX;
 }
 
 // A thin frame with a triangle in the top-left corner: it leaves the text and the warning

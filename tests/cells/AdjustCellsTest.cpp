@@ -1,6 +1,6 @@
 // The adjustment cells through the dispatcher, on a recording adjustment mode: what they
 // show of its values and which exchange each event asks for.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "cells/clAdjustAccess.h"
 #include "cells/indActiveCell.h"
@@ -66,8 +66,9 @@ public:
     std::vector<std::string> calls;
 };
 
-class AdjustHost final : public FakeCellHost {
+class AdjustHost final : public indDeskHost {
 public:
+    AdjustHost() : indDeskHost(indDeskScope::Embedded) { LoadShippedInitialFile(Document()); }
     [[nodiscard]] clAdjustAccess* Adjustment() const override { return access; }
     clAdjustAccess* access = nullptr;
 };
@@ -191,5 +192,5 @@ TEST_F(AdjustCellsTest, WithoutAnAdjustmentModeTheCellsShowNothingAndDoNothing)
         type(logic, 0, "5");
     }
     EXPECT_TRUE(adjust.calls.empty());
-    EXPECT_TRUE(host.popups.empty());
+    EXPECT_TRUE(host.Popups().empty());
 }

@@ -1,6 +1,6 @@
 // The clone information record: the fields the clone sequences read, and the text of every
 // CL_CloneInfo_ cell, drawn through the dispatcher from the record the host holds.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcGTex.h"
 #include "base/cmcTextTables.h"
@@ -13,8 +13,9 @@
 
 namespace {
 
-class InfoHost final : public FakeCellHost {
+class InfoHost final : public indDeskHost {
 public:
+    InfoHost() : indDeskHost(indDeskScope::Embedded) { LoadShippedInitialFile(Document()); }
     [[nodiscard]] const indCloneInfo* CloneInfo() const override { return record ? &*record : nullptr; }
     std::optional<indCloneInfo> record;
 };

@@ -1,6 +1,6 @@
 // Selection codecs and their variants, flag strings, channel marks, bit matrices, key
 // assignments and scan-list channel references.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "cells/cmcCodecs.h"
@@ -64,8 +64,8 @@ TEST_F(CodecChoiceTest, EnterOpensThePopupAndItsResultIsTaken)
     cell.Key(cmcKey::DoubleClick);
     EXPECT_FALSE(editChoice(cell.Context(bed.host), value, Prio1List));
     EXPECT_EQ(cell.result, cmcRunResult::PopupOpened);
-    const FakePopupRequest& popup = bed.host.LastPopup();
-    EXPECT_EQ(popup.kind, FakePopupRequest::Kind::Selection);
+    const indDeskPopup& popup = bed.host.LastPopup();
+    EXPECT_EQ(popup.kind, indDeskPopup::Kind::Selection);
     EXPECT_EQ(popup.list, Prio1List);
     EXPECT_EQ(popup.flex, clIndex(clLogic::Flex0));
     EXPECT_EQ(popup.current, 1);
@@ -96,7 +96,7 @@ TEST_F(CodecChoiceTest, LargeListsUseTheModelSelectionPopup)
     cell.Key(cmcKey::Enter);
     editLargeChoice(cell.Context(bed.host), value, "GI_Sheet_Sel_DIG_INDList",
                     clIndex(clLogic::Flex_InvIDList_ChNo), "Individual ID", std::string("Dispatcher"));
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::ModelSelection);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::ModelSelection);
     EXPECT_EQ(bed.host.LastPopup().title, "Individual ID");
     EXPECT_EQ(cell.capsule.output, "Dispatcher");
     cell.Choice(clLogic::Flex_InvIDList_ChNo, 7);
@@ -179,7 +179,7 @@ TEST_F(CodecChoiceTest, FlagStrings)
     cell.Key(cmcKey::Enter);
     std::uint32_t scan = 0x8001;
     EXPECT_FALSE(editFlagString(cell.Context(bed.host), scan, 1, 16, 3));
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::BitField);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::BitField);
     EXPECT_EQ(bed.host.LastPopup().current, 0x8001);
     EXPECT_EQ(bed.host.LastPopup().last, 16);
     cell.Choice(clLogic::Flex0, 0, {}, "3");
@@ -235,8 +235,8 @@ TEST_F(CodecChoiceTest, BitMatrixGoesToTheCharacterEditorAndBack)
     dots[11] = 0x01; // column 1, row 16: below the short font's matrix
     cell.Key(cmcKey::Enter);
     editBits(cell.Context(bed.host), dots, 6, 15);
-    const FakePopupRequest& editor = bed.host.LastPopup();
-    ASSERT_EQ(editor.kind, FakePopupRequest::Kind::CharacterEditor);
+    const indDeskPopup& editor = bed.host.LastPopup();
+    ASSERT_EQ(editor.kind, indDeskPopup::Kind::CharacterEditor);
     EXPECT_EQ(editor.width, 6);
     EXPECT_EQ(editor.height, 15);
     std::string shown(6 * 15, '0');
@@ -267,7 +267,7 @@ TEST_F(CodecChoiceTest, BitMatrixGoesToTheCharacterEditorAndBack)
 
 TEST_F(CodecChoiceTest, KeyFunctions)
 {
-    cmcEeprom& image = bed.host.Image();
+    cmcEeprom& image = bed.host.Document().Working();
     EXPECT_EQ(cmcKeySlotOf(clIndex(clLogic::CL_KDisp_Key_Conv_P0), 0), 2);
     EXPECT_EQ(cmcKeySlotOf(clIndex(clLogic::CL_KDisp_Key_Shift_Pio9), 0), 20);
     EXPECT_EQ(cmcKeySlotOf(clIndex(clLogic::CL_KDisp_Key_Conv_DialCw), 0), cmcDialSlot);
@@ -332,7 +332,7 @@ TEST_F(CodecChoiceTest, KeyFunctions)
 
 TEST_F(CodecChoiceTest, ScanChannelReferences)
 {
-    cmcEeprom& image = bed.host.Image();
+    cmcEeprom& image = bed.host.Document().Working();
     datSetChannelCount(image, 0, 4);
     cmcScanChannelRef ref{1, 0, false};
 
@@ -341,7 +341,7 @@ TEST_F(CodecChoiceTest, ScanChannelReferences)
     ASSERT_TRUE(editScanChannel(cell.Context(bed.host), ref, cmcScanChannel::Priority2, image));
     EXPECT_EQ(ref.mode, cmcScanFixedChannelMode);
     EXPECT_TRUE(ref.prio2InUse);
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::ModelSelection);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::ModelSelection);
     EXPECT_EQ(bed.host.LastPopup().list, "GI_Sheet_Sel_ScanCHSel");
     EXPECT_EQ(bed.host.LastPopup().flex, clIndex(clLogic::FlexCHSel));
 

@@ -1,6 +1,6 @@
 // The frequency and tone codecs: raster snapping, coverage, the receive/transmit coupling,
 // tone texts and DTCS codes.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "cells/cmcCodecs.h"

@@ -1,6 +1,6 @@
 // The number codecs: clamping and padded decimal forms, stepping with wrap, hexadecimal,
 // packed digits and fixed point.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "cells/cmcCodecs.h"

@@ -1,6 +1,6 @@
 // Timer, text and digit-code codecs: off texts, units, text escaping and the display-lines
 // limit, ASCII forms, DTMF and five-tone codes.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "base/cmcGTex.h"
@@ -158,7 +158,7 @@ TEST_F(CodecTextTest, EscapingAndUnescaping)
 
 TEST_F(CodecTextTest, TextPopupAndTheTwelveCharacterLimit)
 {
-    cmcEeprom& image = bed.host.Image();
+    cmcEeprom& image = bed.host.Document().Working();
     std::string name(24, ' ');
     const std::uint8_t lines = image.GetByte(0x10B50);
 
@@ -172,7 +172,7 @@ TEST_F(CodecTextTest, TextPopupAndTheTwelveCharacterLimit)
     cell.Key(cmcKey::Enter);
     EXPECT_FALSE(editText(cell.Context(bed.host), name, 24));
     EXPECT_EQ(cell.result, cmcRunResult::PopupOpened);
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::Text);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::Text);
     EXPECT_EQ(bed.host.LastPopup().text, "ABCDEFGHIJKL");
     EXPECT_EQ(bed.host.LastPopup().maxLength, 12);
 

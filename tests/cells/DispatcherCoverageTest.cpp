@@ -131,7 +131,7 @@ TEST_F(DispatcherCoverageTest, DrawingEveryLogicShowsATextAndChangesNothing)
             ++drawn;
         }
     }
-    EXPECT_TRUE(host.popups.empty());
+    EXPECT_TRUE(host.Popups().empty());
     EXPECT_TRUE(boxes.Boxes().empty());
     EXPECT_GE(drawn, clLogicCount - static_cast<int>(clUnboundLogics().size()));
 }

@@ -137,7 +137,7 @@ TEST_F(DispatcherMenuTest, ChosenItemsRunTheirCommandAndRaiseTheirEvents)
 
     FakeCell contents(ctCategory::CT_Null, clLogic::CL_Help_Contents);
     choose(contents);
-    EXPECT_EQ(host.helpTopics, std::vector<std::string>{""});
+    EXPECT_EQ(host.HelpTopics(), std::vector<std::string>{""});
 }
 
 TEST_F(DispatcherMenuTest, TheAdjustmentViewSwitchesOrUpdates)

@@ -161,7 +161,7 @@ TEST_F(DispatcherPopupMenuTest, HelpCommandsOpenTheCellsPage)
     command(name, clLogic::CL_PMenu_Help_Test03);
     command(inhibit, clLogic::CL_PMenu_Help_Test03);
     command(inhibit, clLogic::CL_PMenu_Help_Test04);
-    EXPECT_EQ(host.helpTopics, (std::vector<std::string>{"name_54973.htm", "54973.htm"}));
+    EXPECT_EQ(host.HelpTopics(), (std::vector<std::string>{"name_54973.htm", "54973.htm"}));
 
     cmcSetTextTables(&main, &languages, &shipped);
     EXPECT_EQ(clHelpTopicNumber("54973.htm"), 54973);
@@ -176,15 +176,15 @@ TEST_F(DispatcherPopupMenuTest, TheSerialNumberIsCopiedAsDecimalFields)
     FakeCell esn(ctCategory::CT_Null, clLogic::CL_CloneInfo_Esn);
     FakeCell other(ctCategory::CT_Null, clLogic::CL_CloneInfo_Model);
     command(other, clLogic::CL_PMenu_WinCopy);
-    EXPECT_EQ(host.clipboard, "");
+    EXPECT_EQ(host.ClipboardText(), "");
     command(esn, clLogic::CL_PMenu_WinCopy);
-    EXPECT_EQ(host.clipboard, "001011000012");
+    EXPECT_EQ(host.ClipboardText(), "001011000012");
 
-    host.clipboard.clear();
+    host.SetClipboardText("");
     for (const char* bad : {"000A0B00000G", "000A0B00000", ""}) {
         host.serial = bad;
         command(esn, clLogic::CL_PMenu_WinCopy);
-        EXPECT_EQ(host.clipboard, "") << bad;
+        EXPECT_EQ(host.ClipboardText(), "") << bad;
     }
 }
 

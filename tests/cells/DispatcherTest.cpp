@@ -19,7 +19,7 @@ namespace {
 
 class DispatcherTest : public testing::Test, protected DispatcherBed {
 protected:
-    cmcEeprom& image() { return host.Image(); }
+    cmcEeprom& image() { return host.Document().Working(); }
     void programChannels(int n) { ProgramChannels(n); }
 
     // Bank 0's second flag: the bank is a trunked bank.
@@ -130,7 +130,7 @@ TEST_F(DispatcherTest, ABlankChannelRowIsEmptyAndSendsTypedCharactersToTheFreque
         EXPECT_EQ(name.capsule.redirect, redirect(ctCategory::CT_Mch, clLogic::CL_Mch_FreqR, 3, key));
     }
     EXPECT_TRUE(image().Equals(before));
-    EXPECT_TRUE(host.popups.empty());
+    EXPECT_TRUE(host.Popups().empty());
 
     // A row in use keeps its cells; no redirect.
     FakeCell used(ctCategory::CT_Mch, clLogic::CL_Mch_Text, 2);
@@ -239,9 +239,9 @@ TEST_F(DispatcherTest, HelpersReportTheBankAndTheRoomLeft)
     indActiveCell cells = Cells();
     EXPECT_EQ(cells.bankInfo(), (indActiveCell::RangeInfo{0, 0, 2, 3}));
     EXPECT_EQ(cells.siteInfo(), (indActiveCell::RangeInfo{0, 0, 0, 0}));
-    host.currentBank = -1;
+    host.SetCurrentBank(-1);
     EXPECT_EQ(cells.bankInfo(), indActiveCell::RangeInfo{});
-    host.currentBank = 0;
+    host.SetCurrentBank(0);
 
     const int mch = static_cast<int>(ctCategory::CT_Mch);
     EXPECT_EQ(cells.maxFitting(mch, 5, 0), 5);

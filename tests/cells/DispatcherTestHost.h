@@ -1,10 +1,10 @@
 #pragma once
-// The dispatcher tests' host: the recording FakeCellHost, plus the main window's side of
+// The dispatcher tests' host: the recording desk host, plus the main window's side of
 // the cells (commands, menu state, recent files, language, serial number, re-check turns)
 // recorded or set by the test. DispatcherBed holds it with the overlay, virtual timers, an
 // event manager that records what is raised, the record-table service and a scripted
 // message responder.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 #include "RecordTestImage.h"
 
 #include "base/cmcScriptedResponder.h"
@@ -26,8 +26,9 @@ struct DispatchCommand {
     bool operator==(const DispatchCommand&) const = default;
 };
 
-class DispatchHost : public FakeCellHost {
+class DispatchHost : public indDeskHost {
 public:
+    DispatchHost() : indDeskHost(indDeskScope::Embedded) { LoadShippedInitialFile(Document()); }
     void RunCommand(int logic, int arg, const std::string& text) override
     {
         commands.push_back({logic, arg, text});
@@ -63,7 +64,7 @@ public:
         return indActiveCell(host).run(cell.capsule, notify);
     }
     indActiveCell Cells() { return indActiveCell(host); }
-    cmcEeprom& Image() { return host.Image(); }
+    cmcEeprom& Image() { return host.Document().Working(); }
     // Channels 0 .. n-1 of bank 0 in use ("CH0", "CH1", ...), the image packed again.
     void ProgramChannels(int n)
     {
@@ -84,7 +85,7 @@ public:
     CellTestBed bed; // overlay, timers, recording event manager
     DispatchHost host;
     // Adds and removes channels, repeaters and ID-list entries as the main window does.
-    datRecordService service{bed.events, host.Image(), host.Document().Default()};
+    datRecordService service{bed.events, host.Document().Working(), host.Document().Default()};
     cmcScriptedResponder boxes;
     SwitchesGuard switches;
 };

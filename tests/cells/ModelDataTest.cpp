@@ -208,6 +208,11 @@ TEST(ModelDataTest, ShippedModelSettings)
     EXPECT_EQ(indOverlayInteger("GI_Sys_LockoutNewerData", 0), 1);
 }
 
+TEST(ModelDataTest, ThePlacesOfTheLoadAndSaveStepsAreSound)
+{
+    EXPECT_EQ(indModelDataProblems(), std::vector<std::string>{});
+}
+
 TEST(ModelDataTest, AfterLoadFillsTheSecondCopiesOfOlderData)
 {
     auto defaults = DefaultImage();

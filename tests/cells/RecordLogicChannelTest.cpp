@@ -166,7 +166,7 @@ TEST_F(RecordLogicChannelTest, ScanListMembershipTogglesByLabelKey)
     Press(Mch, L::CL_Mch_Scan, 0, '3');
     EXPECT_FALSE(Record(datKindChannel, 0).InScanList(2));
     EXPECT_EQ(Press(Mch, L::CL_Mch_Scan, 0, cmcKey::Enter), cmcRunResult::PopupOpened);
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::BitField);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::BitField);
     EXPECT_EQ(bed.host.LastPopup().first, 1);
     EXPECT_EQ(bed.host.LastPopup().last, 16);
 }
@@ -291,7 +291,7 @@ TEST_F(RecordLogicChannelTest, IdListReferencesShowTheEntryAndMarkOnesPastTheLis
     SetChannelType(0, 3);
     EXPECT_EQ(Draw(Mch, L::CL_Mch_Ind_List, 0), "1: 1");
     EXPECT_EQ(Press(Mch, L::CL_Mch_TG_List, 0, cmcKey::Enter), cmcRunResult::PopupOpened);
-    EXPECT_EQ(bed.host.LastPopup().kind, FakePopupRequest::Kind::ModelSelection);
+    EXPECT_EQ(bed.host.LastPopup().kind, indDeskPopup::Kind::ModelSelection);
     EXPECT_EQ(bed.host.LastPopup().list, "GI_Sheet_Sel_DIG_TGList");
     EXPECT_EQ(bed.host.LastPopup().flex, clIndex(L::Flex_TgIDList_ChNo));
 
@@ -402,7 +402,7 @@ TEST_F(RecordLogicChannelViewTest, CellsOfFeaturesThisFamilyLacksShowDashesAndTa
         EXPECT_EQ(Run(cell), cmcRunResult::Done);
         EXPECT_EQ(FirstDifference(before, Bytes()), -1);
     }
-    EXPECT_TRUE(bed.host.popups.empty());
+    EXPECT_TRUE(bed.host.Popups().empty());
 }
 
 TEST_F(RecordLogicChannelViewTest, TheCwOffsetAndTheMultiTableShareTheirSettingWithoutTouchingEachOther)

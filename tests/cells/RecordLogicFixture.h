@@ -2,7 +2,7 @@
 // The fixture of the record logic tests: the fake host over the shipped initial file, the
 // record-table service on the test's event manager (so blank-row adds insert records as in
 // the program), scripted message boxes, and helpers that run a cell through the dispatcher.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 #include "RecordTestImage.h"
 
 #include "base/cmcScriptedResponder.h"
@@ -23,12 +23,12 @@
 // Members are public: table-driven cases prepare the image through them.
 class RecordLogicTest : public testing::Test {
 public:
-    RecordLogicTest() : service(bed.events, bed.host.Image(), bed.host.Document().Default())
+    RecordLogicTest() : service(bed.events, bed.host.Document().Working(), bed.host.Document().Default())
     {
         datSwitches() = {};
     }
 
-    cmcEeprom& Image() { return bed.host.Image(); }
+    cmcEeprom& Image() { return bed.host.Document().Working(); }
 
     // Runs the cell's capsule through the dispatcher; returns the return code.
     int Run(FakeCell& cell)

@@ -505,8 +505,8 @@ TEST_F(RecordLogicRoundTripTest, TheUserCharacterIsEditedAtTheGlyphSizeOfTheLcdF
     for (const Case c : {Case{1, 17}, Case{2, 15}}) {
         bed.host.Document().SetLcdFontSize(c.lcdFontSize);
         EXPECT_EQ(Press(ctCategory::CT_CEdit, L::CL_CEdit, 5, cmcKey::Enter), cmcRunResult::PopupOpened);
-        const FakePopupRequest& editor = bed.host.LastPopup();
-        EXPECT_EQ(editor.kind, FakePopupRequest::Kind::CharacterEditor);
+        const indDeskPopup& editor = bed.host.LastPopup();
+        EXPECT_EQ(editor.kind, indDeskPopup::Kind::CharacterEditor);
         EXPECT_EQ(editor.width, 6) << c.lcdFontSize;
         EXPECT_EQ(editor.height, c.height) << c.lcdFontSize;
         EXPECT_EQ(editor.text.size(), static_cast<std::size_t>(6 * c.height)) << c.lcdFontSize;
@@ -532,7 +532,7 @@ TEST_F(RecordLogicRoundTripTest, TheUserCharacterIsEditedAtTheGlyphSizeOfTheLcdF
     }
 
     // Written with the short font, the bits below its 15 rows are cleared and the ink stays.
-    indRecomputeSummaryFields(bed.host.Image(), bed.host.Document().Default(), 2);
+    indRecomputeSummaryFields(bed.host.Document().Working(), bed.host.Document().Default(), 2);
     const std::string after = Record(datKindUserChar, 5).Text(F::UcDots);
     const std::vector<std::uint8_t> bytes(after.begin(), after.end());
     const std::string shortFont = dots.substr(0, 6 * 15);

@@ -1,7 +1,7 @@
 // The settings cells at the places where the map has rules of its own: composed values,
 // signed bytes, scaled values, dependent ranges, grey conditions, values outside a list,
 // text filters, arrays selected by the argument, and the cells derived from other settings.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "base/cmcText.h"
@@ -25,7 +25,7 @@ protected:
     CellTestBed bed;
     cmcScriptedResponder responder;
     indActiveCell active{bed.host};
-    cmcEeprom& image = bed.host.Image();
+    cmcEeprom& image = bed.host.Document().Working();
 
     // Runs the cell's current capsule; returns the run's result flags.
     int run(FakeCell& cell)
@@ -292,8 +292,8 @@ TEST_F(SettingsCellTest, PowerStatusGoesToAnIndividualIdEntry)
     id.Key(cmcKey::Enter);
     run(id);
     EXPECT_EQ(id.result, cmcRunResult::PopupOpened);
-    const FakePopupRequest& popup = bed.host.LastPopup();
-    EXPECT_EQ(popup.kind, FakePopupRequest::Kind::ModelSelection);
+    const indDeskPopup& popup = bed.host.LastPopup();
+    EXPECT_EQ(popup.kind, indDeskPopup::Kind::ModelSelection);
     EXPECT_EQ(popup.list, "GI_Sheet_Sel_DIG_INDList");
     EXPECT_EQ(popup.flex, clIndex(L::Flex_InvIDList_ChNo));
     EXPECT_EQ(popup.title, "Individual ID");

@@ -3,7 +3,7 @@
 // text - then the cell is drawn again. The value must read back as the same text, sit in
 // exactly the row's bits, and leave every other bit of those bytes and every other byte of
 // the image as it was.
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include "base/cmcScriptedResponder.h"
 #include "cells/clFamilies.h"
@@ -56,7 +56,7 @@ protected:
     CellTestBed bed;
     cmcScriptedResponder responder;
     indActiveCell active{bed.host};
-    cmcEeprom& image = bed.host.Image();
+    cmcEeprom& image = bed.host.Document().Working();
     std::mt19937 random{20261211};
 
     std::string draw(FakeCell& cell)

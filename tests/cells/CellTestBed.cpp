@@ -1,83 +1,11 @@
-#include "FakeCellHost.h"
+#include "CellTestBed.h"
 
 #include <gtest/gtest.h>
 
-FakeCellHost::FakeCellHost()
+void LoadShippedInitialFile(indDocument& document)
 {
-    const cmcIcfResult loaded =
-        document_.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf");
+    const cmcIcfResult loaded = document.LoadInitialFile(ShippedTexts::ProgramFolder() + "RB8826T_Initial.icf");
     EXPECT_EQ(loaded, cmcIcfResult::Ok) << "the shipped initial file did not load";
-}
-
-void FakeCellHost::record(const cmcCellCapsule& opener, FakePopupRequest request)
-{
-    if (opener.cell) {
-        request.openerLogic = opener.cell->logic;
-        request.openerArg = opener.cell->arg;
-    }
-    popups.push_back(std::move(request));
-}
-
-void FakeCellHost::OpenSelectionPopup(const cmcCellCapsule& opener, const std::string& listName, int flexCode,
-                                      int currentValue)
-{
-    FakePopupRequest r;
-    r.kind = FakePopupRequest::Kind::Selection;
-    r.list = listName;
-    r.flex = flexCode;
-    r.current = currentValue;
-    record(opener, std::move(r));
-}
-
-void FakeCellHost::OpenModelSelectionPopup(const cmcCellCapsule& opener, const std::string& listName,
-                                           int flexCode, int currentValue, const std::string& title)
-{
-    FakePopupRequest r;
-    r.kind = FakePopupRequest::Kind::ModelSelection;
-    r.list = listName;
-    r.flex = flexCode;
-    r.current = currentValue;
-    r.title = title;
-    record(opener, std::move(r));
-}
-
-void FakeCellHost::OpenBitFieldPopup(const cmcCellCapsule& opener, unsigned bits, int first, int last,
-                                     int labelStyle)
-{
-    FakePopupRequest r;
-    r.kind = FakePopupRequest::Kind::BitField;
-    r.current = static_cast<int>(bits);
-    r.first = first;
-    r.last = last;
-    r.labelStyle = labelStyle;
-    record(opener, std::move(r));
-}
-
-void FakeCellHost::OpenTextPopup(const cmcCellCapsule& opener, const std::string& escapedText, int maxLength)
-{
-    FakePopupRequest r;
-    r.kind = FakePopupRequest::Kind::Text;
-    r.text = escapedText;
-    r.maxLength = maxLength;
-    record(opener, std::move(r));
-}
-
-void FakeCellHost::OpenCharacterEditor(const cmcCellCapsule& opener, const std::string& bits, int width,
-                                       int height)
-{
-    FakePopupRequest r;
-    r.kind = FakePopupRequest::Kind::CharacterEditor;
-    r.text = bits;
-    r.width = width;
-    r.height = height;
-    record(opener, std::move(r));
-}
-
-const FakePopupRequest& FakeCellHost::LastPopup() const
-{
-    static const FakePopupRequest none;
-    EXPECT_FALSE(popups.empty()) << "no popup was asked for";
-    return popups.empty() ? none : popups.back();
 }
 
 FakeCell::FakeCell(ctCategory category, clLogic logic, int arg)
@@ -157,6 +85,7 @@ cmcCellCapsule& FakeCell::Choice(clLogic flex, int value, const std::string& lab
 
 CellTestBed::CellTestBed()
 {
+    LoadShippedInitialFile(host.Document());
     previous_ = cmcSetEvMan(&events);
     events.Register(&CellTestBed::onEvent, this);
 }
