@@ -28,7 +28,7 @@ constexpr std::array Rows{
     clRow(L::CL_Msk_IdGroup_Bell, F::MskGrpBell).Choice("GI_Sheet_Sel_Msk_IdGroup_Bell"),
     clRow(L::CL_Msk_CallList_Text, F::MskCallText).Text(),
     clRow(L::CL_Msk_CallList_Update, F::MskCallUpdate).Choice("GI_Sheet_Sel_Misc_Enable2"),
-    clRow(L::CL_Msk_CallList_Digit, F::MskCallDigits).Bits(3, 4).Flags(1, 4, 0),
+    clRow(L::CL_Msk_CallList_Digit, F::MskCallDigits).Bits(3, 6).FlagString(1, 4, 0),
     clRow(L::CL_Msk_CallList_Sel, F::MskCallSel).Choice("GI_Sheet_Sel_Misc_Enable2"),
     clRow(L::CL_Msk_Msg_Status_Text_Rx, F::MskStRxText).Text(),
     clRow(L::CL_Msk_Msg_Status_Beep, F::MskStBeep).Choice("GI_Sheet_Sel_RxC_Beep"),

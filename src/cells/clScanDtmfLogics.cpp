@@ -6,6 +6,7 @@
 // external output, beep, auto transmit, audio, stun, scan, special function), the action
 // (bits 0-3 of byte 23) and the acknowledgement (bit 4).
 #include "cells/clRecordFamily.h"
+#include "cells/clValueRow.h"
 
 #include "base/cmcText.h"
 #include "cells/cmcCodecs.h"
@@ -84,7 +85,7 @@ void conditional(clRun& run, const clFieldRow& row, bool applies)
     if (!applies)
         clShowNotApplicable(run);
     else
-        clRunFieldRow(run, row);
+        clRunValueRow(run, row);
 }
 
 void talkBack(clRun& run)
