@@ -24,6 +24,7 @@
 
 class datCh;
 
+// The codecs a record field row can name (datValueCodec says what each does).
 enum class clFieldCodec : std::uint8_t {
     Choice = datCodecId(datValueCodec::Choice),
     MarkedChoice = datCodecId(datValueCodec::MarkedChoice),

@@ -17,6 +17,7 @@
 
 class cmcEeprom;
 
+// The codecs a setting can name (datValueCodec says what each does).
 enum class datSetCodec : std::uint8_t {
     Choice = datCodecId(datValueCodec::Choice),
     MarkedChoice = datCodecId(datValueCodec::MarkedChoice),

@@ -193,31 +193,22 @@ template <class Codec> struct datValueRow : datBoundValue {
     // --- builders: the place ---
     constexpr datValueRow And(clLogic second, const char* secondList = nullptr) const
     {
-        datValueRow d = *this;
-        d.logic2 = second;
-        d.list2 = secondList;
-        return d;
+        return with(&datBoundValue::logic2, second).with(&datBoundValue::list2, secondList);
     }
     constexpr datValueRow Array(int n) const
     {
-        datValueRow d = *this;
-        d.array = datSetArray::Stride;
-        d.stride = n;
-        return d;
+        return with(&datBoundValue::array, datSetArray::Stride).with(&datBoundValue::stride, n);
     }
-    constexpr datValueRow MdcFlags() const
+    constexpr datValueRow MdcFlags() const { return with(&datBoundValue::array, datSetArray::MdcFlag); }
+    // Another image address for the first part; on the record base, byte b of a field of
+    // uninterpreted bytes.
+    constexpr datValueRow At(int place) const
     {
         datValueRow d = *this;
-        d.array = datSetArray::MdcFlag;
+        d.parts[0].place = place;
         return d;
     }
-    // Record: byte b of a field of uninterpreted bytes.
-    constexpr datValueRow InByte(int b) const
-    {
-        datValueRow d = *this;
-        d.parts[0].place = b;
-        return d;
-    }
+    constexpr datValueRow InByte(int b) const { return At(b); }
     // --- builders: the bits of the first part ---
     constexpr datValueRow Field(int nBytes, int firstBit, int nBits) const
     {
@@ -231,30 +222,14 @@ template <class Codec> struct datValueRow : datBoundValue {
     constexpr datValueRow Bit(int k) const { return Field(1, k, 1); }
     constexpr datValueRow Bits(int k, int l) const { return Field(1, k, l - k + 1); }
     constexpr datValueRow Byte() const { return Field(1, 0, 8); }
-    constexpr datValueRow SignedByte() const
-    {
-        datValueRow d = Field(1, 0, 8);
-        d.isSigned = true;
-        return d;
-    }
+    constexpr datValueRow SignedByte() const { return Field(1, 0, 8).with(&datBoundValue::isSigned, true); }
     constexpr datValueRow Be16() const { return Field(2, 0, 16); }
     constexpr datValueRow Be32() const { return Field(4, 0, 32); }
-    constexpr datValueRow SignedBe32() const
-    {
-        datValueRow d = Field(4, 0, 32);
-        d.isSigned = true;
-        return d;
-    }
+    constexpr datValueRow SignedBe32() const { return Field(4, 0, 32).with(&datBoundValue::isSigned, true); }
     // n bytes of a text or digit field (digit fields are read as one number of n bytes).
     constexpr datValueRow Bytes(int n) const
     {
-        datValueRow d = *this;
-        d.length = n;
-        if (n <= 4) {
-            d = d.Field(n, 0, 8 * n);
-            d.length = n;
-        }
-        return d;
+        return (n <= 4 ? Field(n, 0, 8 * n) : *this).with(&datBoundValue::length, n);
     }
     // --- builders: composition ---
     constexpr datValueRow Weight(int w) const
@@ -272,18 +247,8 @@ template <class Codec> struct datValueRow : datBoundValue {
         ++d.nParts;
         return d;
     }
-    constexpr datValueRow Divisor(int n) const
-    {
-        datValueRow d = *this;
-        d.divisor = n;
-        return d;
-    }
-    constexpr datValueRow ZeroReadsAs(int v) const
-    {
-        datValueRow d = *this;
-        d.zeroReadsAs = v;
-        return d;
-    }
+    constexpr datValueRow Divisor(int n) const { return with(&datBoundValue::divisor, n); }
+    constexpr datValueRow ZeroReadsAs(int v) const { return with(&datBoundValue::zeroReadsAs, v); }
     // --- builders: the codec ---
     constexpr datValueRow Choice(const char* l) const { return withList(Codec::Choice, l); }
     constexpr datValueRow Marked(const char* l) const { return withList(Codec::MarkedChoice, l); }
@@ -294,208 +259,108 @@ template <class Codec> struct datValueRow : datBoundValue {
     }
     constexpr datValueRow Number(int l, int h, int s = 1) const
     {
-        datValueRow d = withRange(Codec::Number, l, h);
-        d.step = s;
-        return d;
+        return withRange(Codec::Number, l, h).with(&datBoundValue::step, s);
     }
     // Number, Show: the cell shows the stored value plus n.
-    constexpr datValueRow Offset(int n) const
-    {
-        datValueRow d = *this;
-        d.offset = n;
-        return d;
-    }
+    constexpr datValueRow Offset(int n) const { return with(&datBoundValue::offset, n); }
     constexpr datValueRow Padded(int l, int h, int w) const
     {
-        datValueRow d = withRange(Codec::PaddedNumber, l, h);
-        d.digits = w;
-        return d;
+        return withRange(Codec::PaddedNumber, l, h).with(&datBoundValue::digits, w);
     }
     constexpr datValueRow Hex(int l, int h, int n) const
     {
-        datValueRow d = withRange(Codec::HexNumber, l, h);
-        d.digits = n;
-        return d;
+        return withRange(Codec::HexNumber, l, h).with(&datBoundValue::digits, n);
     }
     // fixed a/b lo..hi (lo, hi in shown units), step in stored units
     constexpr datValueRow Fixed(int a, int b, double l, double h, int s = 1) const
     {
-        datValueRow d = withRange(Codec::Fixed, scaled(l, a), scaled(h, a));
-        d.decimals = a;
-        d.shown = b;
-        d.step = s;
-        return d;
+        return withRange(Codec::Fixed, scaled(l, a), scaled(h, a))
+            .with(&datBoundValue::decimals, a)
+            .with(&datBoundValue::shown, b)
+            .with(&datBoundValue::step, s);
     }
     constexpr datValueRow Seconds(double u, int l = 0, int h = 255) const
     {
-        datValueRow d = withRange(Codec::Seconds, l, h);
-        d.unit = u;
-        return d;
+        return withRange(Codec::Seconds, l, h).with(&datBoundValue::unit, u);
     }
     // min:sec over lo..hi seconds in units of c seconds
     constexpr datValueRow MinSec(int l, int h, int c) const
     {
-        datValueRow d = withRange(Codec::MinSec, l / c, h / c);
-        d.unit = c;
-        return d;
+        return withRange(Codec::MinSec, l / c, h / c).with(&datBoundValue::unit, static_cast<double>(c));
     }
-    constexpr datValueRow Off() const
-    {
-        datValueRow d = *this;
-        d.zeroIsOff = true;
-        return d;
-    }
-    constexpr datValueRow ClampFirst() const
-    {
-        datValueRow d = *this;
-        d.clampFirst = true;
-        return d;
-    }
+    constexpr datValueRow Off() const { return with(&datBoundValue::zeroIsOff, true); }
+    constexpr datValueRow ClampFirst() const { return with(&datBoundValue::clampFirst, true); }
     constexpr datValueRow Text() const { return withList(Codec::Text, nullptr); }
-    constexpr datValueRow Ascii() const { return withCodec(Codec::Ascii); }
-    constexpr datValueRow AsciiLower() const { return withCodec(Codec::AsciiLower); }
-    constexpr datValueRow CwText() const { return withCodec(Codec::CwText); }
+    constexpr datValueRow Ascii() const { return with(&datValueRow::codec, Codec::Ascii); }
+    constexpr datValueRow AsciiLower() const { return with(&datValueRow::codec, Codec::AsciiLower); }
+    constexpr datValueRow CwText() const { return with(&datValueRow::codec, Codec::CwText); }
     constexpr datValueRow Digits(int n) const
     {
-        datValueRow d = withCodec(Codec::Digits);
-        d.digits = n;
-        return d;
+        return with(&datValueRow::codec, Codec::Digits).with(&datBoundValue::digits, n);
     }
     constexpr datValueRow HexDigits(int n) const
     {
-        datValueRow d = withCodec(Codec::HexDigits);
-        d.digits = n;
-        return d;
+        return with(&datValueRow::codec, Codec::HexDigits).with(&datBoundValue::digits, n);
     }
     // The positions first..last, labelled in the codec's label style.
     constexpr datValueRow FlagString(int first, int last, int labelStyle = 2) const
     {
-        datValueRow d = withRange(Codec::FlagString, first, last);
-        d.digits = labelStyle;
-        return d;
+        return withRange(Codec::FlagString, first, last).with(&datBoundValue::digits, labelStyle);
     }
     constexpr datValueRow HexDigit(bool allowF = false) const
     {
         return withRange(Codec::HexDigit, 0, allowF ? 15 : 14);
     }
-    constexpr datValueRow Tone() const { return withCodec(Codec::Tone); }
+    constexpr datValueRow Tone() const { return with(&datValueRow::codec, Codec::Tone); }
     constexpr datValueRow IdEntry() const
     {
-        datValueRow d = withRange(Codec::IdEntry, 0, 499);
-        d.hiBelowIdCount = true;
-        return d;
+        return withRange(Codec::IdEntry, 0, 499).with(&datBoundValue::hiBelowIdCount, true);
     }
     constexpr datValueRow Show(int shownOffset = 0) const
     {
-        datValueRow d = withList(Codec::Show, nullptr);
-        d.offset = shownOffset;
-        return d;
+        return withList(Codec::Show, nullptr).with(&datBoundValue::offset, shownOffset);
     }
     // --- builders: applicability, grey condition, dependent ranges, repainting, checks ---
-    constexpr datValueRow When(clWhen w) const
-    {
-        datValueRow d = *this;
-        d.when = w;
-        return d;
-    }
-    constexpr datValueRow Bank(clBankUse b) const
-    {
-        datValueRow d = *this;
-        d.bank = b;
-        return d;
-    }
+    constexpr datValueRow When(clWhen w) const { return with(&datBoundValue::when, w); }
+    constexpr datValueRow Bank(clBankUse b) const { return with(&datBoundValue::bank, b); }
     constexpr datValueRow GreyUnless(int place, int bit) const
     {
-        datValueRow d = *this;
-        d.grey = datSetGrey::BitClear;
-        d.greyPlace = place;
-        d.greyBit = bit;
-        return d;
+        return greyWhile(datSetGrey::BitClear, place, bit);
     }
     constexpr datValueRow GreyWhileBlank(int place, int n) const
     {
-        datValueRow d = *this;
-        d.grey = datSetGrey::TextBlank;
-        d.greyPlace = place;
-        d.greyBit = n;
-        return d;
+        return greyWhile(datSetGrey::TextBlank, place, n);
     }
-    constexpr datValueRow LoAbove(int place) const
-    {
-        datValueRow d = *this;
-        d.loAbovePlace = place;
-        return d;
-    }
-    constexpr datValueRow HiBelow(int place) const
-    {
-        datValueRow d = *this;
-        d.hiBelowPlace = place;
-        return d;
-    }
-    constexpr datValueRow AlsoAt(int place) const
-    {
-        datValueRow d = *this;
-        d.mirrorPlace = place;
-        return d;
-    }
-    constexpr datValueRow Repaint(int flags) const
-    {
-        datValueRow d = *this;
-        d.repaint = flags;
-        return d;
-    }
-    constexpr datValueRow RepaintAll() const
-    {
-        datValueRow d = *this;
-        d.repaintAll = true;
-        return d;
-    }
-    constexpr datValueRow AffectsOthers() const
-    {
-        datValueRow d = *this;
-        d.affectsOthers = true;
-        return d;
-    }
-    constexpr datValueRow CommitSameValue() const
-    {
-        datValueRow d = *this;
-        d.commitSameValue = true;
-        return d;
-    }
-    constexpr datValueRow Check(datValueCheck rule) const
-    {
-        datValueRow d = *this;
-        d.check = rule;
-        return d;
-    }
-
-    // Another image address for the first part.
-    constexpr datValueRow At(int place) const
-    {
-        datValueRow d = *this;
-        d.parts[0].place = place;
-        return d;
-    }
+    constexpr datValueRow LoAbove(int place) const { return with(&datBoundValue::loAbovePlace, place); }
+    constexpr datValueRow HiBelow(int place) const { return with(&datBoundValue::hiBelowPlace, place); }
+    constexpr datValueRow AlsoAt(int place) const { return with(&datBoundValue::mirrorPlace, place); }
+    constexpr datValueRow Repaint(int flags) const { return with(&datBoundValue::repaint, flags); }
+    constexpr datValueRow RepaintAll() const { return with(&datBoundValue::repaintAll, true); }
+    constexpr datValueRow AffectsOthers() const { return with(&datBoundValue::affectsOthers, true); }
+    constexpr datValueRow CommitSameValue() const { return with(&datBoundValue::commitSameValue, true); }
+    constexpr datValueRow Check(datValueCheck rule) const { return with(&datBoundValue::check, rule); }
 
 private:
-    constexpr datValueRow withCodec(Codec c) const
+    // A copy with one member set: every builder is one of these.
+    template <class Owner, class T, class V> constexpr datValueRow with(T Owner::*member, V v) const
     {
         datValueRow d = *this;
-        d.codec = c;
+        d.*member = v;
         return d;
     }
     constexpr datValueRow withList(Codec c, const char* l) const
     {
-        datValueRow d = withCodec(c);
-        d.list = l;
-        return d;
+        return with(&datValueRow::codec, c).with(&datBoundValue::list, l);
     }
     constexpr datValueRow withRange(Codec c, int l, int h) const
     {
-        datValueRow d = withCodec(c);
-        d.lo = l;
-        d.hi = h;
-        return d;
+        return with(&datValueRow::codec, c).with(&datBoundValue::lo, l).with(&datBoundValue::hi, h);
+    }
+    constexpr datValueRow greyWhile(datSetGrey g, int place, int n) const
+    {
+        return with(&datBoundValue::grey, g)
+            .with(&datBoundValue::greyPlace, place)
+            .with(&datBoundValue::greyBit, n);
     }
     static constexpr int scaled(double v, int a)
     {
