@@ -172,34 +172,6 @@ constexpr auto CwIdOffset = datRecordRow(L::CL_Mch_CWID_Offset, F::ChExtSetting1
                                 .Bits(0, 23).Fixed(3, 3, 0, 16000).When(Analog).Bank(Conv).Check(&cwIdInCoverage);
 // clang-format on
 
-// The channel record of the cell, or false after showing "error" (a cell of another
-// category naming no channel).
-bool channelOf(clRun& run)
-{
-    if (clEnsureRecord(run, datKindChannel))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
-// Whether the cell may show its value: not a blank row (empty), and the field applies
-// ("----" otherwise).
-bool shows(clRun& run, clWhen when, clBankUse bank)
-{
-    if (run.blank) {
-        run.capsule.output.clear();
-        return false;
-    }
-    if (!channelOf(run))
-        return false;
-    if (!clApplies(run.record, when, bank)) {
-        clShowNotApplicable(run);
-        return false;
-    }
-    return true;
-}
-
 void storeChannel(clRun& run, int flags)
 {
     run.record.store();
@@ -213,7 +185,7 @@ void channelNumber(clRun& run)
         run.capsule.output = MainText().GetText("GI_NewChTitle");
         return;
     }
-    if (!channelOf(run))
+    if (!clRecordOrError(run, datKindChannel))
         return;
     const cmcEeprom& image = run.Image();
     const int bank = datBankOfChannel(image, run.Arg());
@@ -223,7 +195,7 @@ void channelNumber(clRun& run)
 // CL_Mch_Atr: the marks A, B and E; a change moves the references (the record stores them).
 void channelMarks(clRun& run)
 {
-    if (!shows(run, clWhen::Always, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, clWhen::Always, clBankUse::Any))
         return;
     std::uint8_t status = run.record.status;
     if (editChannelMarks(run.Codec(), status, "GI_Sheet_Sel_Mch_Atr")) {
@@ -235,7 +207,7 @@ void channelMarks(clRun& run)
 // CL_Mch_Scan: membership of scan lists 1 to 16, one character each.
 void scanLists(clRun& run)
 {
-    if (!shows(run, clWhen::Always, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, clWhen::Always, clBankUse::Any))
         return;
     std::uint32_t lists = run.record.ScanMembership();
     if (editFlagString(run.Codec(), lists, 1, 16, 3)) {
@@ -269,7 +241,7 @@ void talkGroupId(clRun& run)
 // the list's used count is an error.
 void listReference(clRun& run, datField field, int listKind, const char* list, clLogic flex)
 {
-    if (!shows(run, Digital, Conv))
+    if (!clShowsField(run, datKindChannel, Digital, Conv))
         return;
     const cmcEeprom& image = run.Image();
     const int count =
@@ -312,7 +284,7 @@ void cwIdOffset(clRun& run)
 // code: values first+1 .. first+count are codes 1 .. count of that kind, 0 shows "Off".
 void decodeOfKind(clRun& run, std::uint32_t first, std::uint32_t count, const char* list)
 {
-    if (!shows(run, Analog, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, Analog, clBankUse::Any))
         return;
     const std::uint32_t stored = run.record.Get(F::ChSetting14);
     const bool ours = stored > first && stored <= first + count;

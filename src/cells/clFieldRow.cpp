@@ -108,6 +108,32 @@ bool clEnsureRecord(clRun& run, int kind)
     return true;
 }
 
+bool clRecordOrError(clRun& run, int kind)
+{
+    if (clEnsureRecord(run, kind))
+        return true;
+    run.capsule.output = "error";
+    run.capsule.SetError();
+    return false;
+}
+
+bool clShowsField(clRun& run, int kind, clWhen when, clBankUse bank)
+{
+    if (run.blank) {
+        // A row past the used part of its table shows nothing and takes no edit here; the
+        // row's first cell adds the record.
+        run.capsule.output.clear();
+        return false;
+    }
+    if (!clRecordOrError(run, kind))
+        return false;
+    if (!clApplies(run.record, when, bank)) {
+        clShowNotApplicable(run);
+        return false;
+    }
+    return true;
+}
+
 void clShowNotApplicable(clRun& run)
 {
     cmcCellCapsule& c = run.capsule;

@@ -63,6 +63,12 @@ void clWriteField(datCh& record, const datBoundValue& row, std::uint32_t value);
 // Makes run.record hold the cell's record of kind: a cell of another category (a title
 // cell, a check) addresses record arg itself. False when arg names no record of kind.
 bool clEnsureRecord(clRun& run, int kind);
+// Makes run.record hold the cell's record of kind, or shows "error" and returns false.
+bool clRecordOrError(clRun& run, int kind);
+// Whether the cell of a field of a record of kind shows its value: not on a blank row
+// (empty), with a record the argument names ("error" otherwise), to which the field applies
+// ("----" otherwise).
+bool clShowsField(clRun& run, int kind, clWhen when, clBankUse bank);
 // A field that does not apply: "----", centred both ways, grey; events are ignored.
 void clShowNotApplicable(clRun& run);
 // The logics of features this family does not have (the LTR system settings, the channel

@@ -43,15 +43,6 @@ constexpr std::array Rows{
 };
 // clang-format on
 
-bool recordOf(clRun& run, int kind)
-{
-    if (clEnsureRecord(run, kind))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 // An address of four digits, 0 to 4095; a typed number outside the range is refused.
 bool editAddress(clRun& run, int& address)
 {
@@ -61,7 +52,7 @@ bool editAddress(clRun& run, int& address)
 // CL_Msk_IdGroup_Adr: an ID group's address belongs to the group range.
 void groupAddress(clRun& run)
 {
-    if (!recordOf(run, datKindMskIdGroup))
+    if (!clRecordOrError(run, datKindMskIdGroup))
         return;
     int address = static_cast<int>(run.record.Get(F::MskGrpAddress));
     if (editAddress(run, address) &&
@@ -77,7 +68,7 @@ void groupAddress(clRun& run)
 // twelve-bit address are an error.
 void callAddress(clRun& run)
 {
-    if (!recordOf(run, datKindMskCallList))
+    if (!clRecordOrError(run, datKindMskCallList))
         return;
     const int stored = static_cast<int>(run.record.Get(F::MskCallAddress));
     int address = stored;

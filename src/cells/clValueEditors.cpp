@@ -123,20 +123,27 @@ bool text(const clValueEdit& e, V codec)
     return changed;
 }
 
+// Runs a codec that edits the value as unsigned bits (a nibble code, a flag string).
+template <class Edit> bool asBits(int& value, Edit edit)
+{
+    auto bits = static_cast<std::uint32_t>(value);
+    const bool changed = edit(bits);
+    value = static_cast<int>(bits);
+    return changed;
+}
+
 bool digits(const clValueEdit& e, V codec, int& value)
 {
-    auto code = static_cast<std::uint32_t>(value);
-    const bool changed = editNibbleCode(e.run.Codec(), code, e.row.digits, codec == V::HexDigits);
-    value = static_cast<int>(code);
-    return changed;
+    return asBits(value, [&](std::uint32_t& code) {
+        return editNibbleCode(e.run.Codec(), code, e.row.digits, codec == V::HexDigits);
+    });
 }
 
 bool flagString(const clValueEdit& e, int& value)
 {
-    auto bits = static_cast<std::uint32_t>(value);
-    const bool changed = editFlagString(e.run.Codec(), bits, e.row.lo, e.row.hi, e.row.digits);
-    value = static_cast<int>(bits);
-    return changed;
+    return asBits(value, [&](std::uint32_t& bits) {
+        return editFlagString(e.run.Codec(), bits, e.row.lo, e.row.hi, e.row.digits);
+    });
 }
 
 bool tone(const clValueEdit& e, int& value)

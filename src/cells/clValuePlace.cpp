@@ -51,28 +51,11 @@ clValuePlace::clValuePlace(clRun& run, const datBoundValue& row, datValueCodec c
 
 bool clValuePlace::Bind()
 {
-    cmcCellCapsule& c = run_.capsule;
-    if (row_.base == datRowBase::Image) {
-        element_ = elementOf(run_, row_);
-        if (datSettingGrey(run_.Image(), row_))
-            c.fontColour = clSilverColour;
-        return true;
-    }
-    if (run_.blank) {
-        // A row past the used part of its table shows nothing and takes no edit here; the
-        // row's first cell adds the record.
-        c.output.clear();
-        return false;
-    }
-    if (!clEnsureRecord(run_, kindOf(row_))) {
-        c.output = "error";
-        c.SetError();
-        return false;
-    }
-    if (!clApplies(run_.record, row_.when, row_.bank)) {
-        clShowNotApplicable(run_);
-        return false;
-    }
+    if (row_.base == datRowBase::Record)
+        return clShowsField(run_, kindOf(row_), row_.when, row_.bank);
+    element_ = elementOf(run_, row_);
+    if (datSettingGrey(run_.Image(), row_))
+        run_.capsule.fontColour = clSilverColour;
     return true;
 }
 
