@@ -117,20 +117,19 @@ void clValuePlace::Commit(bool changed, int value, std::int64_t stored, const da
         run_.capsule.SetWarning();
 }
 
-// A setting's change repaints the cells of its logic (its other elements), and every cell
-// when others are drawn from it; a record field's change is stored with its record.
+// A setting's change repaints every cell too when others are drawn from it; a record field's
+// change is stored with its record.
 void clValuePlace::write(int value, bool text)
 {
     if (row_.base == datRowBase::Image) {
         if (!text)
             datWriteSetting(run_.Image(), row_, element_, value);
-        run_.flags |= cmcRepaint::SameLogic;
         if (datOthersDependOn(row_))
             run_.flags |= cmcRepaint::All;
-        return;
+    } else {
+        if (!text)
+            clWriteField(run_.record, row_, static_cast<std::uint32_t>(value));
+        run_.record.store();
     }
-    if (!text)
-        clWriteField(run_.record, row_, static_cast<std::uint32_t>(value));
-    run_.record.store();
     run_.flags |= row_.repaint;
 }

@@ -20,6 +20,7 @@
 // Each table names its codecs with an enumeration of its own (datSetCodec, clFieldCodec),
 // a subset of datValueCodec whose enumerators carry the values of the full vocabulary.
 #include "cells/clLogic.h"
+#include "cells/cmcCellCapsule.h"
 #include "cells/datRecordLayout.h"
 
 #include <array>
@@ -373,7 +374,8 @@ private:
 };
 
 // A row's start on an image address, and on a field of the cell's record. A setting writes
-// every change the codec reports and warns of a number outside its range; a record field
+// every change the codec reports, repaints the cells of its logic (its other elements) and
+// warns of a number outside its range; a record field
 // writes only a new value and takes a value its list does not have for an error of the record
 // (the warning and error check lists collect them).
 template <class Codec>
@@ -385,6 +387,7 @@ template <class Codec>
     d.codec = codec;
     d.commitSameValue = true;
     d.warnOutsideRange = true;
+    d.repaint = cmcRepaint::SameLogic;
     return d;
 }
 template <class Codec>
