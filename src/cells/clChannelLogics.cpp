@@ -114,6 +114,9 @@ void cwIdInCoverage(clRun& run, int offset)
 }
 
 // clang-format off
+constexpr clFieldRow Lockout = clRow(L::CL_Mch_Lockout, F::ChLockout).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout);
+constexpr clFieldRow Bandwidth = clRow(L::CL_Mch_WNM, F::ChBandwidth).Choice("GI_Sheet_Sel_Mch_WNM").Bank(Conv).Check(&narrowForDigital);
+
 constexpr std::array Rows{
     clRow(L::CL_Mch_Inh, F::ChInhibit).Choice("GI_Sheet_Sel_Mch_ChInh"),
     clRow(L::CL_Mch_TxInh, F::ChTxOff).Choice("GI_Sheet_Sel_Mch_CH_TxInh").Bank(Conv),
@@ -158,11 +161,9 @@ constexpr std::array Rows{
     clRow(L::CL_Grp_PhonePriv, F::ChDigital).InByte(3).Bit(6).Choice(OnOff2).Bank(Trunk),
     clRow(L::CL_Mch_Dig_Sig, F::ChDigital).InByte(4).Choice("GI_Sheet_Sel_Mch_DigSig").When(Digital).Bank(Conv),
     clRow(L::CL_Mch_OperationMode, F::ChOperationMode).Marked("GI_Sheet_Sel_Mch_OperationMode").Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&repeaterOnOneFrequency),
-    clRow(L::CL_Mch_Lockout, F::ChLockout).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout),
-    clRow(L::CL_Mch_Lockout_Pmr, F::ChLockout).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout),
+    Lockout,
     clRow(L::CL_Mch_Lockout_Local, F::ChExtOptions17).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout),
-    clRow(L::CL_Mch_WNM, F::ChBandwidth).Choice("GI_Sheet_Sel_Mch_WNM").Bank(Conv).Check(&narrowForDigital),
-    clRow(L::CL_Mch_WNM_Pmr, F::ChBandwidth).Choice("GI_Sheet_Sel_Mch_WNM").Bank(Conv).Check(&narrowForDigital),
+    Bandwidth,
 };
 
 // CL_Mch_CWID_Offset: the CW identification is sent this many kilohertz above the transmit
@@ -275,6 +276,16 @@ void talkGroupList(clRun& run)
     listReference(run, F::ChTgList, datKindTalkGroup, "GI_Sheet_Sel_DIG_TGList", L::Flex_TgIDList_ChNo);
 }
 
+// The variants of other models (on no page of this family) run the row they copy.
+void lockoutVariant(clRun& run)
+{
+    clRunValueRow(run, Lockout);
+}
+void bandwidthVariant(clRun& run)
+{
+    clRunValueRow(run, Bandwidth);
+}
+
 void cwIdOffset(clRun& run)
 {
     clRunValueRow(run, CwIdOffset);
@@ -308,13 +319,14 @@ void dtmfDecode(clRun& run)
 }
 
 constexpr std::array FieldBindings{
-    clBinding{L::CL_Mch_2Tone, &twoToneDecode},     clBinding{L::CL_Mch_RxCNoDtmf, &dtmfDecode},
-    clBinding{L::CL_Mch_No, &channelNumber},        clBinding{L::CL_Mch_Atr, &channelMarks},
-    clBinding{L::CL_Mch_Scan, &scanLists},          clBinding{L::CL_Mch_Scan_Vuda, &scanLists},
-    clBinding{L::CL_Mch_Unit_Hex, &unitHex},        clBinding{L::CL_Mch_Unit_Dec, &unitDec},
-    clBinding{L::CL_Mch_VADOR_OwnUnitId, &unitDec}, clBinding{L::CL_Mch_VADOR_TalkgroupId, &talkGroupId},
-    clBinding{L::CL_Mch_Ind_List, &individualList}, clBinding{L::CL_Mch_TG_List, &talkGroupList},
-    clBinding{L::CL_Mch_CWID_Offset, &cwIdOffset},
+    clBinding{L::CL_Mch_2Tone, &twoToneDecode},      clBinding{L::CL_Mch_RxCNoDtmf, &dtmfDecode},
+    clBinding{L::CL_Mch_No, &channelNumber},         clBinding{L::CL_Mch_Atr, &channelMarks},
+    clBinding{L::CL_Mch_Scan, &scanLists},           clBinding{L::CL_Mch_Scan_Vuda, &scanLists},
+    clBinding{L::CL_Mch_Unit_Hex, &unitHex},         clBinding{L::CL_Mch_Unit_Dec, &unitDec},
+    clBinding{L::CL_Mch_VADOR_OwnUnitId, &unitDec},  clBinding{L::CL_Mch_VADOR_TalkgroupId, &talkGroupId},
+    clBinding{L::CL_Mch_Ind_List, &individualList},  clBinding{L::CL_Mch_TG_List, &talkGroupList},
+    clBinding{L::CL_Mch_CWID_Offset, &cwIdOffset},   clBinding{L::CL_Mch_Lockout_Pmr, &lockoutVariant},
+    clBinding{L::CL_Mch_WNM_Pmr, &bandwidthVariant},
 };
 
 // Features of other models and systems (see the header of this file).
