@@ -6,8 +6,8 @@
 
 #include <span>
 
-// Channel number, marks, operation mode, lockout, scan lists, bandwidth, unit identities,
-// ID-list references, CW identification offset.
+// Channel number, marks, scan lists, unit identities, ID-list references, CW identification
+// offset.
 std::span<const clBinding> clChannelFieldBindings();
 // Receive and transmit frequency, tones, the trunked group identity.
 std::span<const clBinding> clChannelFrequencyBindings();

@@ -20,15 +20,6 @@ namespace {
 using L = clLogic;
 using F = datField;
 
-bool channelOf(clRun& run)
-{
-    if (clEnsureRecord(run, datKindChannel))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 // The blank row of a bank of the cell's type adds a channel; the cells of the other bank
 // type show nothing there.
 bool readyToEdit(clRun& run, clBankUse bank)
@@ -42,7 +33,7 @@ bool readyToEdit(clRun& run, clBankUse bank)
         if (!clAddChannelAtBlankRow(run))
             return false;
     }
-    if (!channelOf(run))
+    if (!clRecordOrError(run, datKindChannel))
         return false;
     if (!clApplies(run.record, clWhen::Always, bank)) {
         clShowNotApplicable(run);
@@ -86,7 +77,7 @@ void transmitFrequency(clRun& run)
         run.capsule.output.clear();
         return;
     }
-    if (!channelOf(run))
+    if (!clRecordOrError(run, datKindChannel))
         return;
     if (!clApplies(run.record, clWhen::Always, clBankUse::Conventional) || run.record.Get(F::ChTxOff) != 0) {
         clShowNotApplicable(run);
@@ -105,7 +96,7 @@ void toneOf(clRun& run, cmcSide side)
         run.capsule.output.clear();
         return;
     }
-    if (!channelOf(run))
+    if (!clRecordOrError(run, datKindChannel))
         return;
     if (!clApplies(run.record, clWhen::Always, clBankUse::Conventional)) {
         clShowNotApplicable(run);

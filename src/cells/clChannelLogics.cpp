@@ -42,6 +42,7 @@
 #include "cells/clChannelFamily.h"
 #include "cells/clFamilies.h"
 #include "cells/clFieldRow.h"
+#include "cells/clValueRow.h"
 
 #include "base/cmcGTex.h"
 #include "base/cmcText.h"
@@ -65,14 +66,63 @@ constexpr auto Trunk = clBankUse::Trunked;
 constexpr auto Analog = clWhen::Analog;
 constexpr auto Digital = clWhen::Digital;
 constexpr const char* OnOff2 = "GI_Sheet_Sel_Misc_OnOff2";
+constexpr const char* Lockouts = "GI_Sheet_Sel_Mch_Lockout";
+
+// --- the rules of channel fields beyond their codec ---------------------------------------
+
+// CL_Mch_OperationMode: a repeater mode (0, 1) with the transmit frequency equal to the
+// receive frequency is suspicious.
+void repeaterOnOneFrequency(clRun& run, int mode)
+{
+    const std::uint32_t rx = run.record.Get(F::ChRxFreq);
+    if ((mode == 0 || mode == 1) && rx != 0 && !run.record.Get(F::ChTxOff) &&
+        run.record.Get(F::ChTxFreq) == rx)
+        run.capsule.SetWarning();
+}
+
+// CL_Mch_Lockout (and its variant) and CL_Mch_Lockout_Local: the lockout values that need the
+// digital functions are a warning on an analog channel while they are on, an error while
+// they are off.
+void digitalLockout(clRun& run, int value)
+{
+    if (value != 12 && value != 16)
+        return;
+    const bool digitalOn = (run.Image().GetByte(cmcDigitalFunctionPlace) & 0x10) != 0;
+    if (!digitalOn)
+        run.capsule.SetError();
+    else if (clChannelType(run.record) == 0)
+        run.capsule.SetWarning();
+}
+
+// CL_Mch_WNM: a channel that transmits digitally wants a narrow bandwidth.
+void narrowForDigital(clRun& run, int value)
+{
+    if (clChannelType(run.record) != 0 && (value == 0 || value == 2))
+        run.capsule.SetWarning();
+}
+
+// CL_Mch_CWID_Offset: with the CW identification on, a transmit frequency plus the offset
+// that the coverage refuses is an error.
+void cwIdInCoverage(clRun& run, int offset)
+{
+    const bool cwOn = (run.record.Get(F::ChExtOptions18) & 0x04) != 0;
+    const std::uint32_t tx = run.record.Get(F::ChTxFreq);
+    const std::uint32_t sent = tx + static_cast<std::uint32_t>(offset);
+    if (cwOn && tx != 0 && !run.record.Get(F::ChTxOff) &&
+        (sent > cmcMaxFrequency || cmcFrequencyRefused(sent)))
+        run.capsule.SetError();
+}
 
 // clang-format off
+constexpr clFieldRow Lockout = clRow(L::CL_Mch_Lockout, F::ChLockout).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout);
+constexpr clFieldRow Bandwidth = clRow(L::CL_Mch_WNM, F::ChBandwidth).Choice("GI_Sheet_Sel_Mch_WNM").Bank(Conv).Check(&narrowForDigital);
+
 constexpr std::array Rows{
     clRow(L::CL_Mch_Inh, F::ChInhibit).Choice("GI_Sheet_Sel_Mch_ChInh"),
     clRow(L::CL_Mch_TxInh, F::ChTxOff).Choice("GI_Sheet_Sel_Mch_CH_TxInh").Bank(Conv),
     clRow(L::CL_Mch_TxInh_Vuda, F::ChTxOff).Choice("GI_Sheet_Sel_Mch_CH_TxInh").Bank(Conv),
-    clRow(L::CL_Mch_Nar, F::ChBandwidth).Bits(0, 1).Choice("GI_Sheet_Sel_Mch_Nar").Bank(Conv),
-    clRow(L::CL_Mch_Nar_Pmr, F::ChBandwidth).Bits(0, 1).Choice("GI_Sheet_Sel_Mch_Nar").Bank(Conv),
+    clRow(L::CL_Mch_Nar, F::ChBandwidth).Bit(0).Choice("GI_Sheet_Sel_Mch_Nar").Bank(Conv),
+    clRow(L::CL_Mch_Nar_Pmr, F::ChBandwidth).Bit(0).Choice("GI_Sheet_Sel_Mch_Nar").Bank(Conv),
     clRow(L::CL_Mch_Text, F::ChName).Text(),
     clRow(L::CL_Mch_Compander, F::ChCompander).Choice(OnOff2).When(Analog),
     clRow(L::CL_Mch_PwrSave, F::ChPowerSave).Choice(OnOff2).Bank(Conv),
@@ -86,60 +136,42 @@ constexpr std::array Rows{
     clRow(L::CL_Mch_RxCNo, F::ChSetting14).Choice("GI_Sheet_Sel_Mch_RxCNo").When(Analog),
     clRow(L::CL_Mch_Mdc_System, F::ChSetting31).Choice("GI_Sheet_Sel_Mch_MdcSystem").When(Analog),
     clRow(L::CL_Mch_RX_Type, F::ChModeGroup).Choice("GI_Sheet_Sel_Mch_RxType").When(clWhen::Mixed),
-    clRow(L::CL_Mch_AutoReset, F::ChExtOptions18).Bits(0, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_AutoReset_Pmr, F::ChExtOptions18).Bits(0, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_AutoReset_Vuda, F::ChExtOptions18).Bits(0, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_Log, F::ChExtOptions18).Bits(1, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_Log_Pmr, F::ChExtOptions18).Bits(1, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_Log_Vuda, F::ChExtOptions18).Bits(1, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_CWID_ONOFF, F::ChExtOptions18).Bits(2, 1).Choice(OnOff2).When(Analog),
-    clRow(L::CL_Mch_Scrm_On, F::ChExtOptions18).Bits(3, 1).Choice(OnOff2).When(Analog),
-    clRow(L::CL_Mch_Scrm_Type, F::ChExtOptions18).Bits(4, 2).Choice("GI_Sheet_Sel_Mch_ScrmType").When(Analog),
-    clRow(L::CL_Mch_Scrm_Code, F::ChExtSetting20).Bits(0, 5).Number(0, 31, 1).When(Analog),
-    clRow(L::CL_Mch_TOT_Local, F::ChExtSetting20).Bits(5, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_TOT_Repeat, F::ChExtSetting20).Bits(6, 1).Choice(OnOff2),
-    clRow(L::CL_Mch_DtmfDec, F::ChExtSetting20).Bits(7, 1).Choice(OnOff2).When(Analog),
-    clRow(L::CL_Mch_RX_MultiTableNo, F::ChExtSetting12).Bits(24, 5).Choice("GI_Sheet_Sel_Mch_MultiTable").When(Analog),
-    clRow(L::CL_Mch_VADOR_TxRan, F::ChDigital).Byte(0, 0, 6).Number(0, 63).When(Digital).Bank(Conv),
-    clRow(L::CL_Mch_SQL_Type, F::ChDigital).Byte(0, 6, 2).Choice("GI_Sheet_Sel_Mch_SqlType").When(Digital).Bank(Conv),
-    clRow(L::CL_Mch_Encryption_No, F::ChDigital).Byte(1, 0, 6).Typed("GI_Sheet_Sel_Mch_Encryption").When(Digital).Bank(Conv),
-    clRow(L::CL_Mch_Fast_Mute, F::ChDigital).Byte(1, 6, 1).Choice(OnOff2).When(Digital).Bank(Conv),
-    clRow(L::CL_Mch_Lockout_Dig, F::ChDigital).Byte(1, 7, 1).Choice(OnOff2).When(Digital).Bank(Conv),
-    clRow(L::CL_Grp_TxId, F::ChDigital).Byte(2).Number(0, 255).Bank(Trunk),
-    clRow(L::CL_Grp_HomeRptCh, F::ChDigital).Byte(3, 0, 5).Number(0, 20).Bank(Trunk),
-    clRow(L::CL_Grp_TxInh, F::ChDigital).Byte(3, 5, 1).Choice("GI_Sheet_Sel_Mch_CH_TxInh").Bank(Trunk),
-    clRow(L::CL_Grp_PhonePriv, F::ChDigital).Byte(3, 6, 1).Choice(OnOff2).Bank(Trunk),
-    clRow(L::CL_Mch_Dig_Sig, F::ChDigital).Byte(4).Choice("GI_Sheet_Sel_Mch_DigSig").When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_AutoReset, F::ChExtOptions18).Bit(0).Choice(OnOff2),
+    clRow(L::CL_Mch_AutoReset_Pmr, F::ChExtOptions18).Bit(0).Choice(OnOff2),
+    clRow(L::CL_Mch_AutoReset_Vuda, F::ChExtOptions18).Bit(0).Choice(OnOff2),
+    clRow(L::CL_Mch_Log, F::ChExtOptions18).Bit(1).Choice(OnOff2),
+    clRow(L::CL_Mch_Log_Pmr, F::ChExtOptions18).Bit(1).Choice(OnOff2),
+    clRow(L::CL_Mch_Log_Vuda, F::ChExtOptions18).Bit(1).Choice(OnOff2),
+    clRow(L::CL_Mch_CWID_ONOFF, F::ChExtOptions18).Bit(2).Choice(OnOff2).When(Analog),
+    clRow(L::CL_Mch_Scrm_On, F::ChExtOptions18).Bit(3).Choice(OnOff2).When(Analog),
+    clRow(L::CL_Mch_Scrm_Type, F::ChExtOptions18).Bits(4, 5).Choice("GI_Sheet_Sel_Mch_ScrmType").When(Analog),
+    clRow(L::CL_Mch_Scrm_Code, F::ChExtSetting20).Bits(0, 4).Number(0, 31).Offset(1).When(Analog),
+    clRow(L::CL_Mch_TOT_Local, F::ChExtSetting20).Bit(5).Choice(OnOff2),
+    clRow(L::CL_Mch_TOT_Repeat, F::ChExtSetting20).Bit(6).Choice(OnOff2),
+    clRow(L::CL_Mch_DtmfDec, F::ChExtSetting20).Bit(7).Choice(OnOff2).When(Analog),
+    clRow(L::CL_Mch_RX_MultiTableNo, F::ChExtSetting12).Bits(24, 28).Choice("GI_Sheet_Sel_Mch_MultiTable").When(Analog),
+    clRow(L::CL_Mch_VADOR_TxRan, F::ChDigital).InByte(0).Bits(0, 5).Number(0, 63).When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_SQL_Type, F::ChDigital).InByte(0).Bits(6, 7).Choice("GI_Sheet_Sel_Mch_SqlType").When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_Encryption_No, F::ChDigital).InByte(1).Bits(0, 5).Typed("GI_Sheet_Sel_Mch_Encryption").When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_Fast_Mute, F::ChDigital).InByte(1).Bit(6).Choice(OnOff2).When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_Lockout_Dig, F::ChDigital).InByte(1).Bit(7).Choice(OnOff2).When(Digital).Bank(Conv),
+    clRow(L::CL_Grp_TxId, F::ChDigital).InByte(2).Number(0, 255).Bank(Trunk),
+    clRow(L::CL_Grp_HomeRptCh, F::ChDigital).InByte(3).Bits(0, 4).Number(0, 20).Bank(Trunk),
+    clRow(L::CL_Grp_TxInh, F::ChDigital).InByte(3).Bit(5).Choice("GI_Sheet_Sel_Mch_CH_TxInh").Bank(Trunk),
+    clRow(L::CL_Grp_PhonePriv, F::ChDigital).InByte(3).Bit(6).Choice(OnOff2).Bank(Trunk),
+    clRow(L::CL_Mch_Dig_Sig, F::ChDigital).InByte(4).Choice("GI_Sheet_Sel_Mch_DigSig").When(Digital).Bank(Conv),
+    clRow(L::CL_Mch_OperationMode, F::ChOperationMode).Marked("GI_Sheet_Sel_Mch_OperationMode").Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&repeaterOnOneFrequency),
+    Lockout,
+    clRow(L::CL_Mch_Lockout_Local, F::ChExtOptions17).Marked(Lockouts).Bank(Conv).Repaint(cmcRepaint::All).CommitSameValue().Check(&digitalLockout),
+    Bandwidth,
 };
+
+// CL_Mch_CWID_Offset: the CW identification is sent this many kilohertz above the transmit
+// frequency (bits 0-23). A row of the full codec vocabulary: the field rows above offer no
+// fixed-point codec.
+constexpr auto CwIdOffset = datRecordRow(L::CL_Mch_CWID_Offset, F::ChExtSetting12, datValueCodec::Choice)
+                                .Bits(0, 23).Fixed(3, 3, 0, 16000).When(Analog).Bank(Conv).Check(&cwIdInCoverage);
 // clang-format on
-
-// The channel record of the cell, or false after showing "error" (a cell of another
-// category naming no channel).
-bool channelOf(clRun& run)
-{
-    if (clEnsureRecord(run, datKindChannel))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
-// Whether the cell may show its value: not a blank row (empty), and the field applies
-// ("----" otherwise).
-bool shows(clRun& run, clWhen when, clBankUse bank)
-{
-    if (run.blank) {
-        run.capsule.output.clear();
-        return false;
-    }
-    if (!channelOf(run))
-        return false;
-    if (!clApplies(run.record, when, bank)) {
-        clShowNotApplicable(run);
-        return false;
-    }
-    return true;
-}
 
 void storeChannel(clRun& run, int flags)
 {
@@ -154,7 +186,7 @@ void channelNumber(clRun& run)
         run.capsule.output = MainText().GetText("GI_NewChTitle");
         return;
     }
-    if (!channelOf(run))
+    if (!clRecordOrError(run, datKindChannel))
         return;
     const cmcEeprom& image = run.Image();
     const int bank = datBankOfChannel(image, run.Arg());
@@ -164,7 +196,7 @@ void channelNumber(clRun& run)
 // CL_Mch_Atr: the marks A, B and E; a change moves the references (the record stores them).
 void channelMarks(clRun& run)
 {
-    if (!shows(run, clWhen::Always, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, clWhen::Always, clBankUse::Any))
         return;
     std::uint8_t status = run.record.status;
     if (editChannelMarks(run.Codec(), status, "GI_Sheet_Sel_Mch_Atr")) {
@@ -173,64 +205,10 @@ void channelMarks(clRun& run)
     }
 }
 
-// CL_Mch_OperationMode: a repeater mode (0, 1) with the transmit frequency equal to the
-// receive frequency is suspicious.
-void operationMode(clRun& run)
-{
-    if (!shows(run, clWhen::Always, Conv))
-        return;
-    int mode = static_cast<int>(run.record.Get(F::ChOperationMode));
-    if (editMarkedChoice(run.Codec(), mode, "GI_Sheet_Sel_Mch_OperationMode")) {
-        run.record.Set(F::ChOperationMode, static_cast<std::uint32_t>(mode));
-        storeChannel(run, cmcRepaint::All);
-    }
-    clMarkListError(run);
-    const std::uint32_t rx = run.record.Get(F::ChRxFreq);
-    if ((mode == 0 || mode == 1) && rx != 0 && !run.record.Get(F::ChTxOff) &&
-        run.record.Get(F::ChTxFreq) == rx)
-        run.capsule.SetWarning();
-}
-
-// The lockout values that need the digital functions: a warning on an analog channel while
-// they are on, an error while they are off.
-void lockoutMarks(clRun& run, int value)
-{
-    if (value != 12 && value != 16)
-        return;
-    const bool digitalOn = (run.Image().GetByte(cmcDigitalFunctionPlace) & 0x10) != 0;
-    if (!digitalOn)
-        run.capsule.SetError();
-    else if (clChannelType(run.record) == 0)
-        run.capsule.SetWarning();
-}
-
-// CL_Mch_Lockout (and its variant) and CL_Mch_Lockout_Local: five-bit busy lockouts on the
-// marked list.
-void lockoutOf(clRun& run, datField field)
-{
-    if (!shows(run, clWhen::Always, Conv))
-        return;
-    int value = static_cast<int>(run.record.Get(field));
-    if (editMarkedChoice(run.Codec(), value, "GI_Sheet_Sel_Mch_Lockout")) {
-        run.record.Set(field, static_cast<std::uint32_t>(value));
-        storeChannel(run, cmcRepaint::All);
-    }
-    clMarkListError(run);
-    lockoutMarks(run, value);
-}
-void lockout(clRun& run)
-{
-    lockoutOf(run, F::ChLockout);
-}
-void lockoutLocal(clRun& run)
-{
-    lockoutOf(run, F::ChExtOptions17);
-}
-
 // CL_Mch_Scan: membership of scan lists 1 to 16, one character each.
 void scanLists(clRun& run)
 {
-    if (!shows(run, clWhen::Always, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, clWhen::Always, clBankUse::Any))
         return;
     std::uint32_t lists = run.record.ScanMembership();
     if (editFlagString(run.Codec(), lists, 1, 16, 3)) {
@@ -239,41 +217,13 @@ void scanLists(clRun& run)
     }
 }
 
-// CL_Mch_WNM: the bandwidth; a channel that transmits digitally wants a narrow one.
-void bandwidth(clRun& run)
-{
-    if (!shows(run, clWhen::Always, Conv))
-        return;
-    int value = static_cast<int>(run.record.Get(F::ChBandwidth));
-    if (editChoice(run.Codec(), value, "GI_Sheet_Sel_Mch_WNM")) {
-        run.record.Set(F::ChBandwidth, static_cast<std::uint32_t>(value));
-        storeChannel(run, 0);
-    }
-    clMarkListError(run);
-    if (clChannelType(run.record) != 0 && (value == 0 || value == 2))
-        run.capsule.SetWarning();
-}
-
 // A unit or talk-group identity of the channel, GI_AppUnitIdMin..GI_AppUnitIdMax, for the
-// channel types with a digital part.
+// channel types with a digital part: a field row whose range the overlay gives.
 void identityOf(clRun& run, datField field, bool hex)
 {
-    if (!shows(run, Digital, Conv))
-        return;
-    int value = static_cast<int>(run.record.Get(field));
-    bool changed = false;
-    if (hex) {
-        changed = editHexNumber(run.Codec(), value, run.unitIdMin, run.unitIdMax, 4);
-    } else {
-        cmcNumberForm form;
-        form.lowest = run.unitIdMin;
-        form.highest = run.unitIdMax;
-        changed = editNumber(run.Codec(), value, form);
-    }
-    if (changed && static_cast<std::uint32_t>(value) != run.record.Get(field)) {
-        run.record.Set(field, static_cast<std::uint32_t>(value));
-        storeChannel(run, 0);
-    }
+    const clFieldRow row = clRow(static_cast<L>(run.Cell().logic), field).When(Digital).Bank(Conv);
+    clRunValueRow(run,
+                  hex ? row.Hex(run.unitIdMin, run.unitIdMax, 4) : row.Number(run.unitIdMin, run.unitIdMax));
 }
 void unitHex(clRun& run)
 {
@@ -292,7 +242,7 @@ void talkGroupId(clRun& run)
 // the list's used count is an error.
 void listReference(clRun& run, datField field, int listKind, const char* list, clLogic flex)
 {
-    if (!shows(run, Digital, Conv))
+    if (!clShowsField(run, datKindChannel, Digital, Conv))
         return;
     const cmcEeprom& image = run.Image();
     const int count =
@@ -326,39 +276,26 @@ void talkGroupList(clRun& run)
     listReference(run, F::ChTgList, datKindTalkGroup, "GI_Sheet_Sel_DIG_TGList", L::Flex_TgIDList_ChNo);
 }
 
-// CL_Mch_CWID_Offset: the CW identification is sent this many kilohertz above the transmit
-// frequency; with the identification on, a frequency the coverage refuses is an error.
-constexpr std::uint32_t CwIdOffsetMask = 0x00FFFFFF;
+// The variants of other models (on no page of this family) run the row they copy.
+void lockoutVariant(clRun& run)
+{
+    clRunValueRow(run, Lockout);
+}
+void bandwidthVariant(clRun& run)
+{
+    clRunValueRow(run, Bandwidth);
+}
 
 void cwIdOffset(clRun& run)
 {
-    if (!shows(run, Analog, Conv))
-        return;
-    const std::uint32_t setting = run.record.Get(F::ChExtSetting12);
-    int offset = static_cast<int>(setting & CwIdOffsetMask);
-    cmcFixedForm form;
-    form.scale = 3;
-    form.decimals = 3;
-    form.lowest = 0;
-    form.highest = 16000;
-    if (editFixed(run.Codec(), offset, form) &&
-        static_cast<std::uint32_t>(offset) != (setting & CwIdOffsetMask)) {
-        run.record.Set(F::ChExtSetting12, (setting & ~CwIdOffsetMask) | static_cast<std::uint32_t>(offset));
-        storeChannel(run, 0);
-    }
-    const bool cwOn = (run.record.Get(F::ChExtOptions18) & 0x04) != 0;
-    const std::uint32_t tx = run.record.Get(F::ChTxFreq);
-    if (cwOn && tx != 0 && !run.record.Get(F::ChTxOff) &&
-        (tx + static_cast<std::uint32_t>(offset) > cmcMaxFrequency ||
-         cmcFrequencyRefused(tx + static_cast<std::uint32_t>(offset))))
-        run.capsule.SetError();
+    clRunValueRow(run, CwIdOffset);
 }
 
 // CL_Mch_2Tone and CL_Mch_RxCNoDtmf: the selective-call decode of byte 14 as one kind of
 // code: values first+1 .. first+count are codes 1 .. count of that kind, 0 shows "Off".
 void decodeOfKind(clRun& run, std::uint32_t first, std::uint32_t count, const char* list)
 {
-    if (!shows(run, Analog, clBankUse::Any))
+    if (!clShowsField(run, datKindChannel, Analog, clBankUse::Any))
         return;
     const std::uint32_t stored = run.record.Get(F::ChSetting14);
     const bool ours = stored > first && stored <= first + count;
@@ -382,25 +319,14 @@ void dtmfDecode(clRun& run)
 }
 
 constexpr std::array FieldBindings{
-    clBinding{L::CL_Mch_2Tone, &twoToneDecode},
-    clBinding{L::CL_Mch_RxCNoDtmf, &dtmfDecode},
-    clBinding{L::CL_Mch_No, &channelNumber},
-    clBinding{L::CL_Mch_Atr, &channelMarks},
-    clBinding{L::CL_Mch_OperationMode, &operationMode},
-    clBinding{L::CL_Mch_Lockout, &lockout},
-    clBinding{L::CL_Mch_Lockout_Pmr, &lockout},
-    clBinding{L::CL_Mch_Lockout_Local, &lockoutLocal},
-    clBinding{L::CL_Mch_Scan, &scanLists},
-    clBinding{L::CL_Mch_Scan_Vuda, &scanLists},
-    clBinding{L::CL_Mch_WNM, &bandwidth},
-    clBinding{L::CL_Mch_WNM_Pmr, &bandwidth},
-    clBinding{L::CL_Mch_Unit_Hex, &unitHex},
-    clBinding{L::CL_Mch_Unit_Dec, &unitDec},
-    clBinding{L::CL_Mch_VADOR_OwnUnitId, &unitDec},
-    clBinding{L::CL_Mch_VADOR_TalkgroupId, &talkGroupId},
-    clBinding{L::CL_Mch_Ind_List, &individualList},
-    clBinding{L::CL_Mch_TG_List, &talkGroupList},
-    clBinding{L::CL_Mch_CWID_Offset, &cwIdOffset},
+    clBinding{L::CL_Mch_2Tone, &twoToneDecode},      clBinding{L::CL_Mch_RxCNoDtmf, &dtmfDecode},
+    clBinding{L::CL_Mch_No, &channelNumber},         clBinding{L::CL_Mch_Atr, &channelMarks},
+    clBinding{L::CL_Mch_Scan, &scanLists},           clBinding{L::CL_Mch_Scan_Vuda, &scanLists},
+    clBinding{L::CL_Mch_Unit_Hex, &unitHex},         clBinding{L::CL_Mch_Unit_Dec, &unitDec},
+    clBinding{L::CL_Mch_VADOR_OwnUnitId, &unitDec},  clBinding{L::CL_Mch_VADOR_TalkgroupId, &talkGroupId},
+    clBinding{L::CL_Mch_Ind_List, &individualList},  clBinding{L::CL_Mch_TG_List, &talkGroupList},
+    clBinding{L::CL_Mch_CWID_Offset, &cwIdOffset},   clBinding{L::CL_Mch_Lockout_Pmr, &lockoutVariant},
+    clBinding{L::CL_Mch_WNM_Pmr, &bandwidthVariant},
 };
 
 // Features of other models and systems (see the header of this file).

@@ -79,20 +79,11 @@ constexpr std::array Rows{
 };
 // clang-format on
 
-bool recordOf(clRun& run, int kind)
-{
-    if (clEnsureRecord(run, kind))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 // CL_CEdit: a user character, edited in the character editor at the glyph size of the
 // LCD font size in effect.
 void userCharacter(clRun& run)
 {
-    if (!recordOf(run, datKindUserChar))
+    if (!clRecordOrError(run, datKindUserChar))
         return;
     const indGlyphGeometry glyph = indGlyphGeometry::Of(run.host.Document().LcdFontSize());
     const std::string stored = run.record.Text(F::UcDots);
@@ -107,7 +98,7 @@ void userCharacter(clRun& run)
 // tone while the two are equal.
 void toneEntry(clRun& run, cmcSide side)
 {
-    if (!recordOf(run, datKindToneEntry))
+    if (!clRecordOrError(run, datKindToneEntry))
         return;
     cmcTonePair tones{run.record.Tone(F::ToneRx), run.record.Tone(F::ToneTx)};
     if (editTone(run.Codec(), tones, side)) {
@@ -148,7 +139,7 @@ bool editCode(clRun& run, datField field, int n, std::uint8_t& mask)
 
 void receiveCode(clRun& run, int n)
 {
-    if (!recordOf(run, datKindRxCode))
+    if (!clRecordOrError(run, datKindRxCode))
         return;
     auto mask = static_cast<std::uint8_t>(run.record.Get(F::RxcMask));
     if (editCode(run, F::RxcCode, n, mask)) {
@@ -167,7 +158,7 @@ void receiveCode10(clRun& run)
 
 void transmitCode(clRun& run, int n)
 {
-    if (!recordOf(run, datKindTxCode))
+    if (!clRecordOrError(run, datKindTxCode))
         return;
     std::uint8_t mask = 0;
     if (editCode(run, F::TxcCode, n, mask))
@@ -185,7 +176,7 @@ void transmitCode16(clRun& run)
 // CL_Select_TX_Code and _TX_Text: a transmit code as a list of codes shows it, unchanged.
 void showTransmitCode(clRun& run)
 {
-    if (!recordOf(run, datKindTxCode))
+    if (!clRecordOrError(run, datKindTxCode))
         return;
     const std::string stored = run.record.Text(F::TxcCode);
     std::vector<std::uint8_t> packed(stored.begin(), stored.end());
@@ -197,7 +188,7 @@ void showTransmitCode(clRun& run)
 }
 void showTransmitText(clRun& run)
 {
-    if (!recordOf(run, datKindTxCode))
+    if (!clRecordOrError(run, datKindTxCode))
         return;
     std::string text = run.record.Text(F::TxcText);
     clRedrawWith(
@@ -208,7 +199,7 @@ void showTransmitText(clRun& run)
 // does not hold the encode tone, or whose ends are crossed, is suspicious.
 void userToneWindow(clRun& run, datField field)
 {
-    if (!recordOf(run, datKindUserTone))
+    if (!clRecordOrError(run, datKindUserTone))
         return;
     int value = static_cast<int>(run.record.Get(field));
     cmcNumberForm form;
@@ -243,7 +234,7 @@ void setWindow(datCh& rec, datField low, datField high, std::uint32_t tone)
 // CL_2T_RxFreq_1st and _2nd: the two tones of a two-tone code, in hertz.
 void twoToneOf(clRun& run, bool second)
 {
-    if (!recordOf(run, datKindTwoTone))
+    if (!clRecordOrError(run, datKindTwoTone))
         return;
     const datField tone = second ? F::TtEdge2 : F::TtEdge1;
     int value = static_cast<int>(run.record.Get(tone));
@@ -271,7 +262,7 @@ void twoTone2(clRun& run)
 // Two-tone transmit settings: tones in 0.1 Hz, periods in 10 ms.
 void twoToneTxFreq(clRun& run, datField field)
 {
-    if (!recordOf(run, datKindTwoToneTx))
+    if (!clRecordOrError(run, datKindTwoToneTx))
         return;
     int value = static_cast<int>(run.record.Get(field));
     cmcFixedForm form;
@@ -286,7 +277,7 @@ void twoToneTxFreq(clRun& run, datField field)
 }
 void twoToneTxPeriod(clRun& run, datField field)
 {
-    if (!recordOf(run, datKindTwoToneTx))
+    if (!clRecordOrError(run, datKindTwoToneTx))
         return;
     int value = static_cast<int>(run.record.Get(field));
     cmcSecondsForm form;

@@ -17,77 +17,90 @@ void showDisplayText(clRun& run)
     run.capsule.output = run.Cell().DisplayText();
 }
 
-constexpr clBinding row(clLogic logic, clHandler handler)
-{
-    return {logic, handler};
-}
+// A run of logics in table order, first .. last.
+struct LogicRun {
+    clLogic first;
+    clLogic last;
 
-// Every logic of first .. last (table order), bound to handler.
-template <std::size_t N>
-constexpr void addRange(std::array<clBinding, N>& rows, std::size_t& at, clLogic first, clLogic last,
-                        clHandler handler)
-{
-    for (int i = clIndex(first); i <= clIndex(last); ++i)
-        rows[at++] = {static_cast<clLogic>(i), handler};
-}
+    [[nodiscard]] constexpr std::size_t Size() const
+    {
+        return static_cast<std::size_t>(clIndex(last) - clIndex(first) + 1);
+    }
+    [[nodiscard]] constexpr bool Holds(int logic) const
+    {
+        return logic >= clIndex(first) && logic <= clIndex(last);
+    }
+};
 
-constexpr int rangeSize(clLogic first, clLogic last)
+constexpr LogicRun one(clLogic logic)
 {
-    return clIndex(last) - clIndex(first) + 1;
+    return {logic, logic};
 }
 
 // The logics the dispatcher runs without a behaviour of their own: they draw nothing and
 // ignore every event (the adjustment values behind them are shown by the adjustment
 // window, the MDC aliases 2 to 5 are not used by this family, CL_Dummy stands for nothing).
-constexpr std::size_t inertCount =
-    2 + 2 + rangeSize(clLogic::CL_Mdc_Alias2_Strip, clLogic::CL_Mdc_Alias5_Text) +
-    rangeSize(clLogic::CL_ADP_Level_Pwr_H, clLogic::CL_ADP_Bal_Slant_H) +
-    rangeSize(clLogic::CL_Adjust_High, clLogic::CL_Adjust_RxLVA_H_Bar) + 4 +
-    rangeSize(clLogic::CL_Adjust_LV_Rx_L, clLogic::CL_Adjust_RSSI) +
-    rangeSize(clLogic::CL_Adjust_BAL, clLogic::CL_Adjust_MOD_Offset_High_Bar) +
-    rangeSize(clLogic::CL_Adjust_BPF_C_T1, clLogic::CL_Adjust_BPF_L_T1_Bar) + 6;
+constexpr std::array InertLogics{
+    one(clLogic::CL_Null),
+    one(clLogic::Flex_Language_ChNo),
+    one(clLogic::CL_Maker_TxcDelayTimer),
+    one(clLogic::CL_Dummy),
+    LogicRun{clLogic::CL_Mdc_Alias2_Strip, clLogic::CL_Mdc_Alias5_Text},
+    LogicRun{clLogic::CL_ADP_Level_Pwr_H, clLogic::CL_ADP_Bal_Slant_H},
+    LogicRun{clLogic::CL_Adjust_High, clLogic::CL_Adjust_RxLVA_H_Bar},
+    LogicRun{clLogic::CL_Adjust_TxLVA_L, clLogic::CL_Adjust_TxLVA_L_Bar},
+    LogicRun{clLogic::CL_Adjust_TxLVA_H, clLogic::CL_Adjust_TxLVA_H_Bar},
+    LogicRun{clLogic::CL_Adjust_LV_Rx_L, clLogic::CL_Adjust_RSSI},
+    LogicRun{clLogic::CL_Adjust_BAL, clLogic::CL_Adjust_MOD_Offset_High_Bar},
+    LogicRun{clLogic::CL_Adjust_BPF_C_T1, clLogic::CL_Adjust_BPF_L_T1_Bar},
+    LogicRun{clLogic::CL_Adjust_BPF_L_T2, clLogic::CL_Adjust_BPF_L_T2_Bar},
+    LogicRun{clLogic::CL_Adjust_BPF_H_T1, clLogic::CL_Adjust_BPF_H_T1_Bar},
+    LogicRun{clLogic::CL_Adjust_BPF_H_T2, clLogic::CL_Adjust_BPF_H_T2_Bar},
+};
 
-// Flex0 .. FlexRxCodeAUX without Flex_Language_ChNo.
-constexpr std::size_t flexCount =
-    static_cast<std::size_t>(rangeSize(clLogic::Flex0, clLogic::FlexRxCodeAUX) - 1);
+// Items of selection lists and of the model popups, but for the inert ones among them.
+constexpr LogicRun FlexLogics{clLogic::Flex0, clLogic::FlexRxCodeAUX};
+
+constexpr bool inert(int logic)
+{
+    for (const LogicRun& run : InertLogics)
+        if (run.Holds(logic))
+            return true;
+    return false;
+}
+
+constexpr std::size_t inertCount = [] {
+    std::size_t n = 0;
+    for (const LogicRun& run : InertLogics)
+        n += run.Size();
+    return n;
+}();
+
+constexpr std::size_t flexCount = [] {
+    std::size_t n = 0;
+    for (int i = clIndex(FlexLogics.first); i <= clIndex(FlexLogics.last); ++i)
+        n += inert(i) ? 0 : 1;
+    return n;
+}();
 
 constexpr std::array<clBinding, inertCount + flexCount> dispatcherRows = [] {
     std::array<clBinding, inertCount + flexCount> rows{};
     std::size_t at = 0;
-    rows[at++] = row(clLogic::CL_Null, doNothing);
-    rows[at++] = row(clLogic::Flex_Language_ChNo, doNothing);
-    rows[at++] = row(clLogic::CL_Maker_TxcDelayTimer, doNothing);
-    rows[at++] = row(clLogic::CL_Dummy, doNothing);
-    addRange(rows, at, clLogic::CL_Mdc_Alias2_Strip, clLogic::CL_Mdc_Alias5_Text, doNothing);
-    addRange(rows, at, clLogic::CL_ADP_Level_Pwr_H, clLogic::CL_ADP_Bal_Slant_H, doNothing);
-    addRange(rows, at, clLogic::CL_Adjust_High, clLogic::CL_Adjust_RxLVA_H_Bar, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_TxLVA_L, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_TxLVA_L_Bar, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_TxLVA_H, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_TxLVA_H_Bar, doNothing);
-    addRange(rows, at, clLogic::CL_Adjust_LV_Rx_L, clLogic::CL_Adjust_RSSI, doNothing);
-    addRange(rows, at, clLogic::CL_Adjust_BAL, clLogic::CL_Adjust_MOD_Offset_High_Bar, doNothing);
-    addRange(rows, at, clLogic::CL_Adjust_BPF_C_T1, clLogic::CL_Adjust_BPF_L_T1_Bar, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_L_T2, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_L_T2_Bar, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_H_T1, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_H_T1_Bar, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_H_T2, doNothing);
-    rows[at++] = row(clLogic::CL_Adjust_BPF_H_T2_Bar, doNothing);
-    for (int i = clIndex(clLogic::Flex0); i <= clIndex(clLogic::FlexRxCodeAUX); ++i) {
-        if (i != clIndex(clLogic::Flex_Language_ChNo))
+    for (const LogicRun& run : InertLogics)
+        for (int i = clIndex(run.first); i <= clIndex(run.last); ++i)
+            rows[at++] = {static_cast<clLogic>(i), doNothing};
+    for (int i = clIndex(FlexLogics.first); i <= clIndex(FlexLogics.last); ++i)
+        if (!inert(i))
             rows[at++] = {static_cast<clLogic>(i), showDisplayText};
-    }
     return rows;
 }();
 
 const std::vector<clHandler>& joinedTable()
 {
     static const std::vector<clHandler> table = [] {
-        const std::array<std::span<const clBinding>, 9> families{
-            clDispatcherLogics(), clSettingsLogics(),  clChannelLogics(), clRecordLogics(),
-            clMenuLogics(),       clPopupMenuLogics(), clCheckLogics(),   clCloneInfoLogics(),
-            clAdjustLogics(),
+        const std::array families{
+            clDispatcherLogics(), clSettingsLogics(), clChannelLogics(),   clRecordLogics(), clMenuLogics(),
+            clPopupMenuLogics(),  clCheckLogics(),    clCloneInfoLogics(), clAdjustLogics(),
         };
         return clJoinFamilies(families);
     }();

@@ -1,5 +1,7 @@
 #include "cells/clFieldRow.h"
 
+#include "cells/clValueRow.h"
+
 #include "base/cmcFatal.h"
 #include "base/cmcGTex.h"
 #include "base/cmcMessageBox.h"
@@ -11,11 +13,6 @@
 #include <string>
 
 namespace {
-
-std::uint32_t maskOf(int width)
-{
-    return width >= 32 ? 0xFFFFFFFFu : ((1u << width) - 1u);
-}
 
 bool bytesField(const datFieldDef& f)
 {
@@ -59,37 +56,39 @@ std::vector<clBinding> clBindingsOf(std::span<const clFieldRow> rows)
     return bindings;
 }
 
-std::uint32_t clReadField(const datCh& record, const clFieldRow& row)
+std::uint32_t clReadField(const datCh& record, const datBoundValue& row)
 {
     const datFieldDef& f = datFieldOf(row.field);
+    const datSetPart& part = row.parts[0];
     std::uint32_t value = 0;
     if (bytesField(f)) {
         const std::string bytes = record.Text(row.field);
-        if (row.byte < 0 || row.byte >= static_cast<int>(bytes.size()))
+        if (part.place < 0 || part.place >= static_cast<int>(bytes.size()))
             return 0;
-        value = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(row.byte)]);
+        value = static_cast<std::uint8_t>(bytes[static_cast<std::size_t>(part.place)]);
     } else {
         value = record.Get(row.field);
     }
-    if (row.width != 0)
-        value = (value >> row.shift) & maskOf(row.width);
+    if (row.nParts != 0)
+        value = (value >> part.lo) & part.Mask();
     return value == 0 && row.zeroReadsAs != 0 ? static_cast<std::uint32_t>(row.zeroReadsAs) : value;
 }
 
-void clWriteField(datCh& record, const clFieldRow& row, std::uint32_t value)
+void clWriteField(datCh& record, const datBoundValue& row, std::uint32_t value)
 {
     const datFieldDef& f = datFieldOf(row.field);
-    const std::uint32_t mask = row.width == 0 ? 0xFFFFFFFFu : maskOf(row.width) << row.shift;
+    const datSetPart& part = row.parts[0];
+    const std::uint32_t mask = part.Mask() << part.lo;
     const auto merge = [&](std::uint32_t old) {
-        if (row.width == 0)
+        if (row.nParts == 0)
             return value;
-        return (old & ~mask) | ((value << row.shift) & mask);
+        return (old & ~mask) | ((value << part.lo) & mask);
     };
     if (bytesField(f)) {
         std::string bytes = record.Text(row.field);
-        if (row.byte < 0 || row.byte >= static_cast<int>(bytes.size()))
+        if (part.place < 0 || part.place >= static_cast<int>(bytes.size()))
             return;
-        auto& b = bytes[static_cast<std::size_t>(row.byte)];
+        auto& b = bytes[static_cast<std::size_t>(part.place)];
         b = static_cast<char>(merge(static_cast<std::uint8_t>(b)) & 0xFF);
         record.SetText(row.field, bytes);
         return;
@@ -106,6 +105,32 @@ bool clEnsureRecord(clRun& run, int kind)
         return false;
     run.record.decode(kind, arg);
     run.kind = kind;
+    return true;
+}
+
+bool clRecordOrError(clRun& run, int kind)
+{
+    if (clEnsureRecord(run, kind))
+        return true;
+    run.capsule.output = "error";
+    run.capsule.SetError();
+    return false;
+}
+
+bool clShowsField(clRun& run, int kind, clWhen when, clBankUse bank)
+{
+    if (run.blank) {
+        // A row past the used part of its table shows nothing and takes no edit here; the
+        // row's first cell adds the record.
+        run.capsule.output.clear();
+        return false;
+    }
+    if (!clRecordOrError(run, kind))
+        return false;
+    if (!clApplies(run.record, when, bank)) {
+        clShowNotApplicable(run);
+        return false;
+    }
     return true;
 }
 
@@ -192,80 +217,5 @@ void clFieldLogic(clRun& run)
     if (row == nullptr)
         cmcFatalStop(Format("No record field row for the logic.\n'%s'",
                             std::string(clLogicName(run.Cell().logic)).c_str()));
-    clRunFieldRow(run, *row);
-}
-
-void clRunFieldRow(clRun& run, const clFieldRow& row)
-{
-    cmcCellCapsule& c = run.capsule;
-    const int kind = datFieldOf(row.field).kind;
-    if (run.blank) {
-        // A row past the used part of its table shows nothing and takes no edit here; the
-        // row's first cell adds the record.
-        c.output.clear();
-        return;
-    }
-    if (!clEnsureRecord(run, kind)) {
-        c.output = "error";
-        c.SetError();
-        return;
-    }
-    if (!clApplies(run.record, row.when, row.bank)) {
-        clShowNotApplicable(run);
-        return;
-    }
-    const cmcCodecContext ctx = run.Codec();
-    const std::uint32_t stored = clReadField(run.record, row);
-    int value = static_cast<int>(stored);
-    bool changed = false;
-    switch (row.codec) {
-    case clFieldCodec::Choice:
-        changed = editChoice(ctx, value, row.list, clForeignRule(kind));
-        break;
-    case clFieldCodec::MarkedChoice:
-        changed = editMarkedChoice(ctx, value, row.list, clForeignRule(kind));
-        break;
-    case clFieldCodec::TypedChoice:
-        changed = editTypedChoice(ctx, value, row.list);
-        break;
-    case clFieldCodec::Number: {
-        cmcNumberForm form;
-        form.lowest = row.lo;
-        form.highest = row.hi;
-        form.offset = row.offset;
-        changed = editNumber(ctx, value, form);
-        break;
-    }
-    case clFieldCodec::PaddedNumber:
-        changed = editPaddedNumber(ctx, value, row.digits, row.lo, row.hi);
-        break;
-    case clFieldCodec::HexNumber:
-        changed = editHexNumber(ctx, value, row.lo, row.hi, row.digits);
-        break;
-    case clFieldCodec::FlagString: {
-        std::uint32_t bits = stored;
-        changed = editFlagString(ctx, bits, row.lo, row.hi, row.digits);
-        value = static_cast<int>(bits);
-        break;
-    }
-    case clFieldCodec::Text: {
-        std::string bytes = run.record.Text(row.field);
-        const int n = static_cast<int>(bytes.size());
-        if (editText(ctx, bytes, n)) {
-            run.record.SetText(row.field, bytes, ' ');
-            run.record.store();
-            run.flags |= row.repaint;
-        }
-        return;
-    }
-    case clFieldCodec::Show:
-        c.output = Format("%d", value + row.offset);
-        return;
-    }
-    clMarkListError(run);
-    if (changed && static_cast<std::uint32_t>(value) != stored) {
-        clWriteField(run.record, row, static_cast<std::uint32_t>(value));
-        run.record.store();
-        run.flags |= row.repaint;
-    }
+    clRunValueRow(run, *row);
 }

@@ -1,20 +1,21 @@
 #pragma once
-// The record fields the cells show and edit, as rows of data: one row per logic that binds
-// a cell to a field of a record (or to some bits of one) through a value codec, with the
-// list or range the codec takes and the conditions under which the field applies. One
-// generic logic (clFieldLogic) runs every row; the logics that need more than a codec call
-// (frequencies, tones, marks, blank-row adds, reference fields) have handlers of their own
-// in the family files and use the helpers declared here.
+// The record fields the cells show and edit, as value rows (datValueRow.h) whose base is a
+// field of the record the cell's argument selects: one row per logic that binds a cell to a
+// field of a record (or to some bits of one) through a value codec, with the list or range
+// the codec takes and the conditions under which the field applies. One generic logic
+// (clFieldLogic) runs every row through the value-row runner; the logics that need more
+// than a codec call (frequencies, tones, marks, blank-row adds, reference fields) have
+// handlers of their own in the family files and use the helpers declared here.
 //
 // A row names a field of the record layout (datRecordLayout.h) and optionally a part of
-// it: `width` bits from bit `shift` of the field's value, or, for a field of uninterpreted
-// bytes, of its byte `byte`. Writing a part replaces only its own bits, so the fields that
-// share bytes stay independent and every other byte of the record is written back as it
-// was read.
+// it: bits lo..lo+width-1 of the field's value, or, for a field of uninterpreted bytes, of
+// its byte InByte(b). Writing a part replaces only its own bits, so the fields that share
+// bytes stay independent and every other byte of the record is written back as it was read.
 #include "cells/clLogic.h"
 #include "cells/clRun.h"
 #include "cells/cmcCodecs.h"
 #include "cells/datRecordLayout.h"
+#include "cells/datValueRow.h"
 
 #include <cstdint>
 #include <span>
@@ -23,147 +24,24 @@
 
 class datCh;
 
+// The codecs a record field row can name (datValueCodec says what each does).
 enum class clFieldCodec : std::uint8_t {
-    Choice,       // editChoice on list
-    MarkedChoice, // editMarkedChoice on list
-    TypedChoice,  // editTypedChoice on list (a typed number picks the nearest label)
-    Number,       // the clamping editNumber over lo..hi, shown as stored + offset
-    PaddedNumber, // the padded editNumber over lo..hi, at least `digits` wide
-    HexNumber,    // editHexNumber over lo..hi with `digits` digits
-    Text,         // editText on the field's bytes, blank padded
-    FlagString,   // editFlagString over positions lo..hi, label style `digits`
-    Show,         // the number as stored plus offset, not editable
+    Choice = datCodecId(datValueCodec::Choice),
+    MarkedChoice = datCodecId(datValueCodec::MarkedChoice),
+    TypedChoice = datCodecId(datValueCodec::TypedChoice),
+    Number = datCodecId(datValueCodec::Number),
+    PaddedNumber = datCodecId(datValueCodec::PaddedNumber),
+    HexNumber = datCodecId(datValueCodec::HexNumber),
+    Text = datCodecId(datValueCodec::Text),
+    FlagString = datCodecId(datValueCodec::FlagString),
+    Show = datCodecId(datValueCodec::Show),
 };
 
-// What a channel must be for a channel field to apply to it (other kinds: Always).
-enum class clWhen : std::uint8_t {
-    Always,
-    Analog,  // the channel has an analog part (its type is not digital only)
-    Digital, // the channel has a digital part (its type is not analog)
-    Mixed,   // mixed channels only (types 1 and 2)
-};
-
-// The bank type a channel field belongs to.
-enum class clBankUse : std::uint8_t {
-    Any,
-    Conventional, // the bank's second flag is clear (frequencies, tones, lockout, ...)
-    Trunked,      // the bank's second flag is set (the trunked-group fields)
-};
-
-struct clFieldRow {
-    clLogic logic{};
-    datField field{};
-    clFieldCodec codec = clFieldCodec::Choice;
-    const char* list = nullptr;
-    int lo = 0;
-    int hi = 0;
-    int digits = 0;
-    int offset = 0;
-    int byte = 0;  // the byte of a field of uninterpreted bytes
-    int shift = 0; // the part: width bits from shift; width 0 is the whole field
-    int width = 0;
-    clWhen when = clWhen::Always;
-    clBankUse bank = clBankUse::Any;
-    int repaint = 0;     // result flags a change adds (cells that show this value differently)
-    int zeroReadsAs = 0; // a stored 0 reads as this value (0: no such rule)
-
-    // --- builders, so a row reads like the layout: clRow(L, F).Bits(4, 2).Choice("...") ---
-    constexpr clFieldRow Choice(const char* l) const { return with(clFieldCodec::Choice, l); }
-    constexpr clFieldRow Marked(const char* l) const { return with(clFieldCodec::MarkedChoice, l); }
-    constexpr clFieldRow Typed(const char* l) const { return with(clFieldCodec::TypedChoice, l); }
-    constexpr clFieldRow Number(int low, int high, int shownOffset = 0) const
-    {
-        clFieldRow r = with(clFieldCodec::Number, nullptr);
-        r.lo = low;
-        r.hi = high;
-        r.offset = shownOffset;
-        return r;
-    }
-    constexpr clFieldRow Padded(int low, int high, int width4) const
-    {
-        clFieldRow r = with(clFieldCodec::PaddedNumber, nullptr);
-        r.lo = low;
-        r.hi = high;
-        r.digits = width4;
-        return r;
-    }
-    constexpr clFieldRow Hex(int low, int high, int n) const
-    {
-        clFieldRow r = with(clFieldCodec::HexNumber, nullptr);
-        r.lo = low;
-        r.hi = high;
-        r.digits = n;
-        return r;
-    }
-    constexpr clFieldRow Text() const { return with(clFieldCodec::Text, nullptr); }
-    constexpr clFieldRow Flags(int first, int last, int labelStyle) const
-    {
-        clFieldRow r = with(clFieldCodec::FlagString, nullptr);
-        r.lo = first;
-        r.hi = last;
-        r.digits = labelStyle;
-        return r;
-    }
-    constexpr clFieldRow Show(int shownOffset = 0) const
-    {
-        clFieldRow r = with(clFieldCodec::Show, nullptr);
-        r.offset = shownOffset;
-        return r;
-    }
-    constexpr clFieldRow Bits(int from, int n) const
-    {
-        clFieldRow r = *this;
-        r.shift = from;
-        r.width = n;
-        return r;
-    }
-    constexpr clFieldRow Byte(int b, int from = 0, int n = 8) const
-    {
-        clFieldRow r = Bits(from, n);
-        r.byte = b;
-        return r;
-    }
-    constexpr clFieldRow When(clWhen w) const
-    {
-        clFieldRow r = *this;
-        r.when = w;
-        return r;
-    }
-    constexpr clFieldRow Bank(clBankUse b) const
-    {
-        clFieldRow r = *this;
-        r.bank = b;
-        return r;
-    }
-    constexpr clFieldRow ZeroReadsAs(int v) const
-    {
-        clFieldRow r = *this;
-        r.zeroReadsAs = v;
-        return r;
-    }
-    constexpr clFieldRow Repaint(int flags) const
-    {
-        clFieldRow r = *this;
-        r.repaint = flags;
-        return r;
-    }
-
-private:
-    constexpr clFieldRow with(clFieldCodec c, const char* l) const
-    {
-        clFieldRow r = *this;
-        r.codec = c;
-        r.list = l;
-        return r;
-    }
-};
+using clFieldRow = datValueRow<clFieldCodec>;
 
 constexpr clFieldRow clRow(clLogic logic, datField field)
 {
-    clFieldRow r;
-    r.logic = logic;
-    r.field = field;
-    return r;
+    return datRecordRow(logic, field, clFieldCodec::Choice);
 }
 
 // The rows of the families (each family file defines its own).
@@ -176,17 +54,21 @@ std::span<const clFieldRow> clRecordFieldRows();
 
 // The handler of every logic that has a row.
 void clFieldLogic(clRun& run);
-// Runs one row on the cell of run.
-void clRunFieldRow(clRun& run, const clFieldRow& row);
 
 // --- helpers of the record logics ---
 
 // The value of the row's field (its part) in record, and writing it back.
-[[nodiscard]] std::uint32_t clReadField(const datCh& record, const clFieldRow& row);
-void clWriteField(datCh& record, const clFieldRow& row, std::uint32_t value);
+[[nodiscard]] std::uint32_t clReadField(const datCh& record, const datBoundValue& row);
+void clWriteField(datCh& record, const datBoundValue& row, std::uint32_t value);
 // Makes run.record hold the cell's record of kind: a cell of another category (a title
 // cell, a check) addresses record arg itself. False when arg names no record of kind.
 bool clEnsureRecord(clRun& run, int kind);
+// Makes run.record hold the cell's record of kind, or shows "error" and returns false.
+bool clRecordOrError(clRun& run, int kind);
+// Whether the cell of a field of a record of kind shows its value: not on a blank row
+// (empty), with a record the argument names ("error" otherwise), to which the field applies
+// ("----" otherwise).
+bool clShowsField(clRun& run, int kind, clWhen when, clBankUse bank);
 // A field that does not apply: "----", centred both ways, grey; events are ignored.
 void clShowNotApplicable(clRun& run);
 // The logics of features this family does not have (the LTR system settings, the channel

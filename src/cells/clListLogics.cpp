@@ -88,11 +88,8 @@ void identity(clRun& run, const IdList& list, bool hex)
         run.capsule.output.clear();
         return;
     }
-    if (!clEnsureRecord(run, list.kind)) {
-        run.capsule.output = "error";
-        run.capsule.SetError();
+    if (!clRecordOrError(run, list.kind))
         return;
-    }
     const std::uint32_t stored = run.record.Get(list.id);
     int id = static_cast<int>(stored);
     bool changed = false;
@@ -146,11 +143,8 @@ void talkGroupDec(clRun& run)
 // shows "<-" (unless its editor is being opened).
 void nacOf(clRun& run, bool transmit)
 {
-    if (!clEnsureRecord(run, datKindNacChannel)) {
-        run.capsule.output = "error";
-        run.capsule.SetError();
+    if (!clRecordOrError(run, datKindNacChannel))
         return;
-    }
     const int rx = static_cast<int>(run.record.Get(F::NacRx));
     const int tx = static_cast<int>(run.record.Get(F::NacTx));
     int value = transmit ? tx : rx;

@@ -28,7 +28,7 @@ constexpr std::array Rows{
     clRow(L::CL_Msk_IdGroup_Bell, F::MskGrpBell).Choice("GI_Sheet_Sel_Msk_IdGroup_Bell"),
     clRow(L::CL_Msk_CallList_Text, F::MskCallText).Text(),
     clRow(L::CL_Msk_CallList_Update, F::MskCallUpdate).Choice("GI_Sheet_Sel_Misc_Enable2"),
-    clRow(L::CL_Msk_CallList_Digit, F::MskCallDigits).Bits(3, 4).Flags(1, 4, 0),
+    clRow(L::CL_Msk_CallList_Digit, F::MskCallDigits).Bits(3, 6).FlagString(1, 4, 0),
     clRow(L::CL_Msk_CallList_Sel, F::MskCallSel).Choice("GI_Sheet_Sel_Misc_Enable2"),
     clRow(L::CL_Msk_Msg_Status_Text_Rx, F::MskStRxText).Text(),
     clRow(L::CL_Msk_Msg_Status_Beep, F::MskStBeep).Choice("GI_Sheet_Sel_RxC_Beep"),
@@ -43,15 +43,6 @@ constexpr std::array Rows{
 };
 // clang-format on
 
-bool recordOf(clRun& run, int kind)
-{
-    if (clEnsureRecord(run, kind))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 // An address of four digits, 0 to 4095; a typed number outside the range is refused.
 bool editAddress(clRun& run, int& address)
 {
@@ -61,7 +52,7 @@ bool editAddress(clRun& run, int& address)
 // CL_Msk_IdGroup_Adr: an ID group's address belongs to the group range.
 void groupAddress(clRun& run)
 {
-    if (!recordOf(run, datKindMskIdGroup))
+    if (!clRecordOrError(run, datKindMskIdGroup))
         return;
     int address = static_cast<int>(run.record.Get(F::MskGrpAddress));
     if (editAddress(run, address) &&
@@ -77,7 +68,7 @@ void groupAddress(clRun& run)
 // twelve-bit address are an error.
 void callAddress(clRun& run)
 {
-    if (!recordOf(run, datKindMskCallList))
+    if (!clRecordOrError(run, datKindMskCallList))
         return;
     const int stored = static_cast<int>(run.record.Get(F::MskCallAddress));
     int address = stored;

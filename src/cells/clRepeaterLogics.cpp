@@ -38,15 +38,6 @@ constexpr std::array Rows{
 };
 // clang-format on
 
-bool repeaterOf(clRun& run)
-{
-    if (clEnsureRecord(run, datKindRepeater))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 // CL_Rpt_No: the repeater's number within its site, or the new-repeater title.
 void repeaterNumber(clRun& run)
 {
@@ -54,7 +45,7 @@ void repeaterNumber(clRun& run)
         run.capsule.output = MainText().GetText("GI_NewChTitle");
         return;
     }
-    if (!repeaterOf(run))
+    if (!clRecordOrError(run, datKindRepeater))
         return;
     const cmcEeprom& image = run.Image();
     const int site = datSiteOfRepeater(image, run.Arg());
@@ -97,7 +88,7 @@ void frequencyOf(clRun& run, cmcSide side)
         run.capsule.output.clear();
         return;
     }
-    if (!repeaterOf(run))
+    if (!clRecordOrError(run, datKindRepeater))
         return;
     cmcFrequencyPair f;
     f.rx = run.record.Get(F::RptRxFreq);
@@ -126,7 +117,7 @@ void homeMark(clRun& run)
         run.capsule.output.clear();
         return;
     }
-    if (!repeaterOf(run))
+    if (!clRecordOrError(run, datKindRepeater))
         return;
     if (!run.record.inUse) {
         run.capsule.output.clear();
@@ -162,7 +153,7 @@ bool siteOf(clRun& run)
     if (run.record.Kind() == datKindRepeater)
         return true;
     if (run.Arg() < 0)
-        return repeaterOf(run);
+        return clRecordOrError(run, datKindRepeater);
     run.record.decode(datKindRepeater, std::min(run.Arg(), datMaxRepeaters - 1));
     run.kind = datKindRepeater;
     return true;

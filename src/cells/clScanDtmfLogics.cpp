@@ -6,6 +6,7 @@
 // external output, beep, auto transmit, audio, stun, scan, special function), the action
 // (bits 0-3 of byte 23) and the acknowledgement (bit 4).
 #include "cells/clRecordFamily.h"
+#include "cells/clValueRow.h"
 
 #include "base/cmcText.h"
 #include "cells/cmcCodecs.h"
@@ -57,15 +58,6 @@ constexpr int ScanOff = 0;
 constexpr int ScanPriority = 2;
 constexpr int ScanNoTransmit = 17; // a mode without a transmit channel
 
-bool scanListOf(clRun& run)
-{
-    if (clEnsureRecord(run, datKindScanList))
-        return true;
-    run.capsule.output = "error";
-    run.capsule.SetError();
-    return false;
-}
-
 int scanMode(const clRun& run)
 {
     return static_cast<int>(run.record.Get(F::ScanMode));
@@ -79,33 +71,33 @@ bool transmitModes(const clRun& run)
 
 void conditional(clRun& run, const clFieldRow& row, bool applies)
 {
-    if (!scanListOf(run))
+    if (!clRecordOrError(run, datKindScanList))
         return;
     if (!applies)
         clShowNotApplicable(run);
     else
-        clRunFieldRow(run, row);
+        clRunValueRow(run, row);
 }
 
 void talkBack(clRun& run)
 {
-    if (!scanListOf(run))
+    if (!clRecordOrError(run, datKindScanList))
         return;
     conditional(run, TalkBack, transmitModes(run) && run.record.Get(F::ScanTxMode) != 0);
 }
 void txAction(clRun& run)
 {
-    if (scanListOf(run))
+    if (clRecordOrError(run, datKindScanList))
         conditional(run, TxAction, transmitModes(run));
 }
 void cancelChannel(clRun& run)
 {
-    if (scanListOf(run))
+    if (clRecordOrError(run, datKindScanList))
         conditional(run, CancelCh, transmitModes(run));
 }
 void displayText(clRun& run)
 {
-    if (scanListOf(run))
+    if (clRecordOrError(run, datKindScanList))
         conditional(run, DispText, scanMode(run) != ScanOff);
 }
 
@@ -113,7 +105,7 @@ void displayText(clRun& run)
 // channel chosen in the channel selector.
 void scanChannel(clRun& run, cmcScanChannel which)
 {
-    if (!scanListOf(run))
+    if (!clRecordOrError(run, datKindScanList))
         return;
     const bool applies =
         which == cmcScanChannel::Transmit ? transmitModes(run) : scanMode(run) == ScanPriority;
@@ -156,11 +148,8 @@ void transmitChannel(clRun& run)
 // DTMF digits and their count (codes: 24 digits, receive entries: 16).
 void dtmfOf(clRun& run, int kind, datField digits, datField count, int n)
 {
-    if (!clEnsureRecord(run, kind)) {
-        run.capsule.output = "error";
-        run.capsule.SetError();
+    if (!clRecordOrError(run, kind))
         return;
-    }
     const std::string stored = run.record.Text(digits);
     std::vector<std::uint8_t> packed(stored.begin(), stored.end());
     int digitCount = static_cast<int>(run.record.Get(count));

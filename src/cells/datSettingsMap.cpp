@@ -160,7 +160,7 @@ const datSettingDef* datFindSetting(int logic)
     return index[static_cast<std::size_t>(logic)];
 }
 
-int datSettingElements(const datSettingDef& row)
+int datSettingElements(const datBoundValue& row)
 {
     switch (row.array) {
     case datSetArray::None:
@@ -173,7 +173,7 @@ int datSettingElements(const datSettingDef& row)
     return 1;
 }
 
-int datSettingPlace(const datSettingDef& row, int part, int n)
+int datSettingPlace(const datBoundValue& row, int part, int n)
 {
     const int place = row.parts[static_cast<std::size_t>(part)].place;
     switch (row.array) {
@@ -187,7 +187,7 @@ int datSettingPlace(const datSettingDef& row, int part, int n)
     return place;
 }
 
-std::int64_t datReadSetting(const cmcEeprom& image, const datSettingDef& row, int n)
+std::int64_t datReadSetting(const cmcEeprom& image, const datBoundValue& row, int n)
 {
     if (row.nParts == 0)
         return 0;
@@ -204,7 +204,7 @@ std::int64_t datReadSetting(const cmcEeprom& image, const datSettingDef& row, in
     return sum / row.divisor;
 }
 
-void datWriteSetting(cmcEeprom& image, const datSettingDef& row, int n, std::int64_t value)
+void datWriteSetting(cmcEeprom& image, const datBoundValue& row, int n, std::int64_t value)
 {
     if (row.nParts == 0)
         return;
@@ -228,19 +228,19 @@ void datWriteSetting(cmcEeprom& image, const datSettingDef& row, int n, std::int
     }
 }
 
-datSetRange datSettingRange(const cmcEeprom& image, const datSettingDef& row)
+datSetRange datSettingRange(const cmcEeprom& image, const datBoundValue& row)
 {
     datSetRange r{row.lo, row.hi};
     if (row.loAbovePlace != 0)
         r.lo = std::max(r.lo, GetBE16(image.Bytes() + row.loAbovePlace) + 1);
     if (row.hiBelowPlace != 0)
         r.hi = std::min(r.hi, GetBE16(image.Bytes() + row.hiBelowPlace) - 1);
-    if (row.codec == datSetCodec::IdEntry)
+    if (row.hiBelowIdCount)
         r.hi = std::min(r.hi, datIndividualIdCount(image) - 1);
     return r;
 }
 
-bool datSettingGrey(const cmcEeprom& image, const datSettingDef& row)
+bool datSettingGrey(const cmcEeprom& image, const datBoundValue& row)
 {
     switch (row.grey) {
     case datSetGrey::Never:
@@ -258,7 +258,7 @@ bool datSettingGrey(const cmcEeprom& image, const datSettingDef& row)
     return false;
 }
 
-std::vector<datSetByte> datSettingBytes(const datSettingDef& row, int n)
+std::vector<datSetByte> datSettingBytes(const datBoundValue& row, int n)
 {
     std::vector<datSetByte> out;
     if (row.nParts == 0 || row.length > 4) {
@@ -286,6 +286,59 @@ std::vector<datSetByte> datSettingBytes(const datSettingDef& row, int n)
         }
     }
     return out;
+}
+
+namespace {
+
+bool touches(const std::vector<datSetByte>& bytes, int address, std::uint8_t mask)
+{
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [&](const datSetByte& b) { return b.address == address && (b.mask & mask) != 0; });
+}
+
+// Whether other reads the bytes of `mine` to decide its grey colour or its range, or
+// shares a bit with them.
+bool drawnFrom(const std::vector<datSetByte>& mine, const datSettingDef& other,
+               const std::vector<datSetByte>& othersBytes)
+{
+    if (other.grey == datSetGrey::BitClear &&
+        touches(mine, other.greyPlace, static_cast<std::uint8_t>(1u << other.greyBit)))
+        return true;
+    if (other.grey == datSetGrey::TextBlank)
+        for (int k = 0; k < other.greyBit; ++k)
+            if (touches(mine, other.greyPlace + k, 0xFF))
+                return true;
+    for (const int place : {other.loAbovePlace, other.hiBelowPlace})
+        if (place != 0 && (touches(mine, place, 0xFF) || touches(mine, place + 1, 0xFF)))
+            return true;
+    return std::any_of(othersBytes.begin(), othersBytes.end(),
+                       [&](const datSetByte& b) { return touches(mine, b.address, b.mask); });
+}
+
+// By logic: whether other cells depend on the row that binds it.
+std::vector<bool> logicsOthersDependOn()
+{
+    const auto rows = datSettingsMap();
+    std::vector<std::vector<datSetByte>> bytes;
+    for (const datSettingDef& row : rows)
+        bytes.push_back(datSettingBytes(row, 0));
+    std::vector<bool> depends(static_cast<std::size_t>(clLogicCount), false);
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        bool others = rows[i].affectsOthers || rows[i].logic2 != clLogic::Count_;
+        for (std::size_t j = 0; j < rows.size() && !others; ++j)
+            others = i != j && drawnFrom(bytes[i], rows[j], bytes[j]);
+        depends[static_cast<std::size_t>(clIndex(rows[i].logic))] = others;
+    }
+    return depends;
+}
+
+} // namespace
+
+bool datOthersDependOn(const datBoundValue& row)
+{
+    static const std::vector<bool> depends = logicsOthersDependOn();
+    const auto logic = static_cast<std::size_t>(clIndex(row.logic));
+    return logic < depends.size() && depends[logic];
 }
 
 std::vector<std::string> datSettingsMapProblems(std::span<const datSettingDef> rows)
