@@ -64,17 +64,22 @@ void RadioSim::Stop()
 
 void RadioSim::NewSession()
 {
+    forgetOperation();
+    frame_.clear();
+    feRun_ = 0;
+    in_.clear();
+    out_.clear();
+    hangupWhenSent_ = false;
+}
+
+void RadioSim::forgetOperation()
+{
     unlocked_ = false;
     writeDirection_ = false;
     stalled_ = false;
     reading_ = false;
     writing_ = false;
     busyLeft_ = config_.faults.busyWrites;
-    frame_.clear();
-    feRun_ = 0;
-    in_.clear();
-    out_.clear();
-    hangupWhenSent_ = false;
 }
 
 bool RadioSim::lineGarbled() const

@@ -114,6 +114,8 @@ private:
     void queue(const std::vector<std::uint8_t>& bytes);
     void queueByte(std::uint8_t b);
     void log(bool fromProgram, int preamble, const std::vector<std::uint8_t>& bytes);
+    // The state one operation of the program builds up (unlocked, direction, faults in play).
+    void forgetOperation();
     [[nodiscard]] bool lineGarbled() const;
 
     RadioSimConfig config_;

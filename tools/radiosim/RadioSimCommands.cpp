@@ -105,12 +105,7 @@ bool RadioSim::stopAfterFrames(int frames)
 void RadioSim::handleInfoRequest(const std::vector<std::uint8_t>& frame)
 {
     // Every operation of the program begins here: what an earlier one left is forgotten.
-    unlocked_ = false;
-    writeDirection_ = false;
-    stalled_ = false;
-    reading_ = false;
-    writing_ = false;
-    busyLeft_ = config_.faults.busyWrites;
+    forgetOperation();
     if (frame.size() < 8)
         return;
     const std::uint16_t word1 = word(frame, 4);
