@@ -43,17 +43,6 @@ int LeadingNumber(std::string_view text)
     return static_cast<int>(value);
 }
 
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::optional<std::string> FieldOf(std::string_view text, char sep, int i)
 {
     return fieldAt(text, i, [sep](char c) { return c == sep; });

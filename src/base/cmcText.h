@@ -29,7 +29,17 @@ inline bool InRange(long long value, long long low, long long high)
 // 0 when there are none.
 int LeadingNumber(std::string_view text);
 // The value of a hexadecimal digit (either letter case), -1 for any other character.
-int HexDigitValue(char c);
+// Inline: the clone-file reader calls it for every digit of every data line.
+constexpr int HexDigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
 // The digits of a byte written in hexadecimal, upper case.
 inline constexpr char UpperHexDigits[] = "0123456789ABCDEF";
 
