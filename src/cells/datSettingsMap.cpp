@@ -173,6 +173,14 @@ int datSettingElements(const datBoundValue& row)
     return 1;
 }
 
+const datSettingDef& datSettingOf(clLogic logic)
+{
+    const datSettingDef* row = datFindSetting(clIndex(logic));
+    if (row == nullptr)
+        cmcFatalStop("The settings map has no row of logic " + std::to_string(clIndex(logic)));
+    return *row;
+}
+
 int datSettingPlace(const datBoundValue& row, int part, int n)
 {
     const int place = row.parts[static_cast<std::size_t>(part)].place;

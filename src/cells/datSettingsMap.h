@@ -53,6 +53,9 @@ using datSettingDef = datValueRow<datSetCodec>;
 [[nodiscard]] std::span<const datSettingDef> datSettingsMap();
 // The row that binds a logic, or null.
 [[nodiscard]] const datSettingDef* datFindSetting(int logic);
+// The row of a logic the map must bind (a setting other code reads too); a definition
+// error stops the program when the map lacks it.
+[[nodiscard]] const datSettingDef& datSettingOf(clLogic logic);
 
 // The number of elements the cell argument may select: 1 for a single place, 5 for the
 // five-record MDC tables, 80 for the MDC flag bytes (5 records of 16 entries).

@@ -6,6 +6,7 @@
 #include "base/cmcTextTables.h"
 #include "cells/clPopupMenu.h"
 #include "cells/datMemoryMap.h"
+#include "cells/datSettingsMap.h"
 #include "cells/indCloneInfo.h"
 #include "cells/indDocument.h"
 #include "cells/indModelData.h"
@@ -15,9 +16,14 @@
 #include "link/indWriteVerify.h"
 
 namespace {
-constexpr int clonePasswordPlace = 0x10BD1; // the image's own clone password (not 0: set)
 constexpr int channelSlots = 32;
 constexpr std::size_t shownDifferences = 8; // differing ranges a read-back message names
+
+// The image's own clone password is set when its first character is not 0.
+bool imagePasswordSet(const cmcEeprom& image)
+{
+    return image.GetByte(datSettingPlace(datSettingOf(clLogic::CL_Comm_ClonePasswordStr_Old), 0, 0)) != 0;
+}
 
 std::string title()
 {
@@ -237,7 +243,7 @@ void indCloneSequences::writePass(dst_CDrv_Result& result)
         return;
     if (!confirmed_ && !accessory) {
         if ((makerMode_ && !confirmed("GI_Mess_Maker_Caution")) ||
-            (document_.Working().GetByte(clonePasswordPlace) != 0 &&
+            (imagePasswordSet(document_.Working()) &&
              !confirmed("GI_Mess_Confirm_CloneWriteClonePass")) ||
             !confirmed("GI_Mess_Confirm_CloneWrite")) {
             finish(0, true);

@@ -8,6 +8,7 @@
 #include "cells/CellHost.h"
 #include "cells/cmcCellParser.h"
 #include "cells/datCounts.h"
+#include "cells/datSettingsMap.h"
 #include "cells/indActiveCell.h"
 #include "cells/indDocument.h"
 #include "ui/cuiCellEditor.h"
@@ -34,9 +35,11 @@
 
 namespace {
 
-// Image byte whose bit 2 tells the radio's font type (the "Only_NFont"/"Only_TFont" rows).
-constexpr int fontTypePlace = 0x10B50;
-constexpr std::uint8_t fontTypeBit = 0x04;
+// The display-lines setting tells the radio's font type (the "Only_NFont"/"Only_TFont" rows).
+bool normalFont(const cmcEeprom& image)
+{
+    return datReadSetting(image, datSettingOf(clLogic::CL_KDisp_DispLines), 0) != 0;
+}
 // The models of this program are not mobile models.
 constexpr bool mobileModel = false;
 
@@ -432,10 +435,10 @@ void cuiSheet::ApplyDirective(const std::string& directive, ScanState& scan)
         scan.bodyRows = 0;
     };
     if (startsWith(directive, "Only_NFont")) {
-        if ((image.GetByte(fontTypePlace) & fontTypeBit) == 0)
+        if (!normalFont(image))
             scan.skip = n.value_or(0);
     } else if (startsWith(directive, "Only_TFont")) {
-        if ((image.GetByte(fontTypePlace) & fontTypeBit) != 0)
+        if (normalFont(image))
             scan.skip = n.value_or(0);
     } else if (startsWith(directive, "Only_Handy")) {
         if (mobileModel)
